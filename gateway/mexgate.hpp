@@ -1,0 +1,62 @@
+// The one place where a plug-in's failures become host errors.
+//
+// An entry point does its work inside mexgate::run(). Validation throws
+// mexgate::Failure (via mexgate::fail), kernels may throw std::bad_alloc or
+// another std::exception. run() catches them, leaves the catch block so that
+// the exception and every object of the body are destroyed, and only then
+// calls mexErrMsgIdAndTxt: the host may end the call without unwinding, so
+// nothing that owns memory may be alive when it is called. No C++ exception
+// ever leaves mexFunction (GNU Octave aborts the process when one does),
+// except the host's own, thrown by its error call or its operations.
+#ifndef MEXGATE_MEXGATE_HPP
+#define MEXGATE_MEXGATE_HPP
+
+#include "mex.h"
+
+#include <cstdio>
+#include <exception>
+#include <new>
+
+namespace mexgate {
+
+// A refusal with a fixed message; both strings have static storage.
+struct Failure {
+    const char* mnemonic;  // identifier is "<plugin>:<mnemonic>"
+    const char* message;
+};
+
+[[noreturn]] inline void fail(const char* mnemonic, const char* message) {
+    throw Failure{mnemonic, message};
+}
+
+// Everything needed to raise the error, copied out of the exception.
+struct PendingError {
+    char identifier[128];
+    char message[256];
+};
+
+inline void set_pending(PendingError& e, const char* plugin, const char* mnemonic,
+                        const char* message) {
+    std::snprintf(e.identifier, sizeof e.identifier, "%s:%s", plugin, mnemonic);
+    std::snprintf(e.message, sizeof e.message, "%s", message);
+}
+
+template <class Body>
+void run(const char* plugin, Body&& body) {
+    PendingError pending;
+    try {
+        body();
+        return;
+    } catch (const Failure& f) {
+        set_pending(pending, plugin, f.mnemonic, f.message);
+    } catch (const std::bad_alloc&) {
+        set_pending(pending, plugin, "outOfMemory", "Out of memory.");
+    } catch (const std::exception& e) {
+        set_pending(pending, plugin, "internal", e.what());
+    }
+    mexErrMsgIdAndTxt(pending.identifier, "%s", pending.message);
+}
+
+}  // namespace mexgate
+
+#endif

@@ -1,0 +1,78 @@
+// The test host: stand-in libmx/libmex (libmx.so, libmex.so) plus what tests need
+// to drive a shipped plug-in: arrays made in the test, a loader that dlopens the
+// .mexa64 and calls its mexFunction, and a log of the host calls of each call.
+//
+// The error calls throw testhost::HostError through the plug-in, ending its call
+// the way a host does. mxCalloc blocks still live when a call ends are counted
+// (and then released, as the host would).
+#ifndef TESTHOST_TESTHOST_HPP
+#define TESTHOST_TESTHOST_HPP
+
+#include "mex.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testhost {
+
+// What the error calls throw; deliberately not a std::exception.
+struct HostError {
+    std::string identifier;
+    std::string message;
+};
+
+struct ArrayDeleter {
+    void operator()(mxArray* array) const;
+};
+using Array = std::unique_ptr<mxArray, ArrayDeleter>;
+
+// A zero-filled array. Trailing singleton dimensions beyond the second are
+// dropped and fewer than two dimensions padded with 1, as hosts do.
+Array numeric(mxClassID classid, std::vector<int> dims, mxComplexity complexity = mxREAL);
+Array scalar(double value);  // 1 x 1 double
+Array sparse(int rows, int cols);  // all-zero sparse double matrix
+Array cell(std::vector<int> dims);  // class mxCELL_CLASS, no data
+
+std::vector<int> dims(const mxArray* array);
+std::size_t element_count(const mxArray* array);
+template <class T>
+T* data(const mxArray* array) {
+    return static_cast<T*>(mxGetData(array));
+}
+
+// Host operations in the order they were called since the last reset.
+const std::vector<std::string>& calls();
+void reset_calls();
+// mxCalloc blocks taken and not yet released.
+std::size_t live_blocks();
+
+struct CallResult {
+    std::vector<Array> outputs;  // the plhs slots after the call (null where unset)
+    bool raised = false;         // the call ended with a host error
+    std::string identifier, message;
+    std::vector<std::string> calls;  // host operations made by the call
+    std::size_t leaked_blocks = 0;   // mxCalloc blocks the plug-in left behind
+    // True when the call created an array or took host memory.
+    bool allocated() const;
+};
+
+class Plugin {
+public:
+    explicit Plugin(const std::string& path);  // dlopen; throws std::runtime_error
+    ~Plugin();
+    Plugin(const Plugin&) = delete;
+    Plugin& operator=(const Plugin&) = delete;
+
+    // plhs has max(nlhs, 1) slots, as hosts provide.
+    CallResult call(int nlhs, const std::vector<const mxArray*>& inputs) const;
+
+private:
+    void* handle_;
+    void (*entry_)(int, mxArray**, int, const mxArray**);
+};
+
+}  // namespace testhost
+
+#endif
