@@ -9,6 +9,7 @@
 #   add_unit_test(<name> SOURCES ... [LIBS ...])         GoogleTest, label "unit"
 #   add_host_test(<name> PLUGIN <plugin> SOURCES ...)    the shipped .mexa64 in the test host, label "host"
 #   add_octave_test(<name> SCRIPT <file.m>)              octave-cli on build/octave, label "octave"
+#   add_mex_benchmark(<name> SOURCES ... [LIBS ...])     a Google Benchmark program (not a test)
 
 set(MEX_GATEWAY_DIR ${CMAKE_CURRENT_LIST_DIR}/../gateway)
 get_filename_component(MEX_GATEWAY_DIR ${MEX_GATEWAY_DIR} ABSOLUTE)
@@ -111,4 +112,13 @@ function(add_octave_test name)
   if(TEST ${name})
     set_tests_properties(${name} PROPERTIES LABELS octave TIMEOUT 600)
   endif()
+endfunction()
+
+function(add_mex_benchmark name)
+  if(NOT MEX_BUILD_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
 endfunction()
