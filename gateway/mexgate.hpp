@@ -11,11 +11,11 @@
 #ifndef MEXGATE_MEXGATE_HPP
 #define MEXGATE_MEXGATE_HPP
 
-#include "mex.h"
-
 #include <cstdio>
 #include <exception>
 #include <new>
+
+#include "mex.h"
 
 namespace mexgate {
 

@@ -8,17 +8,17 @@
 #ifndef TESTHOST_TESTHOST_HPP
 #define TESTHOST_TESTHOST_HPP
 
-#include "mex.h"
-
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "mex.h"
+
 namespace testhost {
 
 // What the error calls throw; deliberately not a std::exception.
-struct HostError {
+struct __attribute__((visibility("default"))) HostError {
     std::string identifier;
     std::string message;
 };
@@ -31,8 +31,8 @@ using Array = std::unique_ptr<mxArray, ArrayDeleter>;
 // A zero-filled array. Trailing singleton dimensions beyond the second are
 // dropped and fewer than two dimensions padded with 1, as hosts do.
 Array numeric(mxClassID classid, std::vector<int> dims, mxComplexity complexity = mxREAL);
-Array scalar(double value);  // 1 x 1 double
-Array sparse(int rows, int cols);  // all-zero sparse double matrix
+Array scalar(double value);         // 1 x 1 double
+Array sparse(int rows, int cols);   // all-zero sparse double matrix
 Array cell(std::vector<int> dims);  // class mxCELL_CLASS, no data
 
 std::vector<int> dims(const mxArray* array);

@@ -1,0 +1,36 @@
+# Quick start: `make demo` (the plug-ins in Octave on an example), `make test` (every test).
+BUILD       ?= build
+ASAN_BUILD  ?= build-asan
+JOBS        ?= $(shell nproc)
+CMAKE_ARGS  ?=
+ifeq ($(CI),true)
+  # In CI every test layer must run: a missing host is an error, not a skip.
+  CMAKE_ARGS += -DMEX_REQUIRE_ALL_LAYERS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+endif
+
+.PHONY: deps build demo test test-plain test-sanitized clean
+
+deps:
+	@tools/install-deps.sh
+
+build: deps
+	cmake -S . -B $(BUILD) $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j$(JOBS)
+
+demo: build
+	MEX_OCTAVE_DIR=$(CURDIR)/$(BUILD)/octave octave-cli --norc --no-history demo/demo.m
+
+test: test-plain test-sanitized
+
+test-plain: build
+	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j$(JOBS)
+
+# The C++ layers again under AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitized: deps
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_ARGS) -DMEX_SANITIZE=ON -DMEX_BUILD_OCTAVE=OFF \
+	  -DMEX_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j$(JOBS)
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

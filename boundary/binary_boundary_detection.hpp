@@ -1,0 +1,16 @@
+// Six-neighbour boundary marking of one label in a 3-D volume of bytes.
+#ifndef BOUNDARY_BINARY_BOUNDARY_DETECTION_HPP
+#define BOUNDARY_BINARY_BOUNDARY_DETECTION_HPP
+
+#include <cstdint>
+
+// Marks every interior voxel that holds `label` and has a face neighbour holding
+// the opposite value (1 when label is 0, else 0). Dimensions may exceed 2^31
+// voxels in all: indices are 64-bit. A label outside 0..255 marks nothing.
+//   volume: height*width*depth bytes, column-major (height along consecutive bytes); read only.
+//   mask:   same size and layout; zero-filled by the caller on entry (never cleared here);
+//           on exit 1 at each marked voxel, every other byte unchanged.
+void BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t width, std::int32_t height,
+                             std::int32_t depth, std::int32_t label, std::uint8_t* mask);
+
+#endif

@@ -1,0 +1,57 @@
+// Entry point of nol_binary_boundary_detection: B = nol_binary_boundary_detection(V[, label]).
+#include <cmath>
+#include <cstdint>
+
+#include "binary_boundary_detection.hpp"
+#include "mex.h"
+#include "mexgate.hpp"
+
+namespace {
+
+constexpr const char* kName = "nol_binary_boundary_detection";
+
+// The label: the double truncated toward zero; NaN or outside the 32-bit range
+// gives -1, a label that matches no voxel.
+std::int32_t LabelFrom(double value) {
+    if (!(value > -2147483649.0 && value < 2147483648.0)) return -1;
+    return static_cast<std::int32_t>(value);
+}
+
+// The label input: any real numeric, logical or char value with at least one
+// element (its first element counts). Hosts cannot read a scalar out of
+// anything else.
+std::int32_t LabelInput(const mxArray* input) {
+    const mxClassID classid = mxGetClassID(input);
+    const bool readable = classid == mxLOGICAL_CLASS || classid == mxCHAR_CLASS ||
+                          (classid >= mxDOUBLE_CLASS && classid <= mxUINT64_CLASS);
+    if (!readable || mxGetM(input) * mxGetN(input) == 0) {
+        mexgate::fail("badLabel", "The label must be a numeric scalar.");
+    }
+    return LabelFrom(mxGetScalar(input));
+}
+
+}  // namespace
+
+void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    mexgate::run(kName, [&] {
+        if (nrhs < 1) {
+            mexgate::fail("usage",
+                          "Usage: B = nol_binary_boundary_detection(V) or "
+                          "B = nol_binary_boundary_detection(V, label).");
+        }
+        const mxArray* input = prhs[0];
+        if (!mxIsClass(input, "uint8")) {
+            mexgate::fail("notUint8", "Input binary image must be of uint8.");
+        }
+        if (mxGetNumberOfDimensions_700(input) != 3) {
+            mexgate::fail("not3D", "Input data must be 3-dimensional.");
+        }
+        const int* dims = mxGetDimensions_700(input);
+        const auto* volume = reinterpret_cast<const std::uint8_t*>(mxGetPr(input));
+        const std::int32_t label = nrhs >= 2 ? LabelInput(prhs[1]) : 0;
+
+        plhs[0] = mxCreateNumericArray_700(3, dims, mxUINT8_CLASS, mxREAL);
+        auto* mask = reinterpret_cast<std::uint8_t*>(mxGetPr(plhs[0]));
+        BinaryBoundaryDetection(volume, dims[1], dims[0], dims[2], label, mask);
+    });
+}

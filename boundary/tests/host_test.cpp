@@ -1,0 +1,208 @@
+// The shipped .mexa64 driven through the test host.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "testhost.hpp"
+
+namespace {
+
+using testhost::Array;
+
+const testhost::Plugin& Plugin() {
+    static testhost::Plugin plugin(MEX_PLUGIN_PATH);
+    return plugin;
+}
+
+// 5x5x5 uint8 volume with the cube 1..3 set to 1.
+Array ShellVolume() {
+    Array v = testhost::numeric(mxUINT8_CLASS, {5, 5, 5});
+    auto* p = testhost::data<std::uint8_t>(v.get());
+    for (int k = 1; k <= 3; ++k)
+        for (int j = 1; j <= 3; ++j)
+            for (int i = 1; i <= 3; ++i) p[i + 5 * j + 25 * k] = 1;
+    return v;
+}
+
+// Standard output of a shell command; fails the test when the command fails.
+std::string Shell(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string out;
+    char buf[256];
+    while (pipe && fgets(buf, sizeof buf, pipe)) out += buf;
+    EXPECT_EQ(pipe ? pclose(pipe) : -1, 0) << command;
+    return out;
+}
+
+size_t Marked(const mxArray* mask) {
+    size_t n = 0;
+    auto* p = testhost::data<std::uint8_t>(mask);
+    for (size_t i = 0; i < testhost::element_count(mask); ++i) n += p[i];
+    return n;
+}
+
+struct Refusal {
+    const char* name;
+    mxClassID classid;
+    std::vector<int> dims;
+    const char* identifier;
+    const char* message;
+};
+
+class Refusals : public testing::TestWithParam<Refusal> {};
+
+TEST_P(Refusals, RaiseBeforeCreatingAnything) {
+    const Refusal& c = GetParam();
+    Array input = testhost::numeric(c.classid, c.dims);
+    auto r = Plugin().call(1, {input.get()});
+    ASSERT_TRUE(r.raised);
+    EXPECT_EQ(r.identifier, c.identifier);
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_FALSE(r.allocated());
+    EXPECT_EQ(r.outputs[0], nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Refusals,
+                         testing::Values(Refusal{"double3d",
+                                                 mxDOUBLE_CLASS,
+                                                 {5, 5, 5},
+                                                 "nol_binary_boundary_detection:notUint8",
+                                                 "Input binary image must be of uint8."},
+                                         Refusal{"double2d_class_first",
+                                                 mxDOUBLE_CLASS,
+                                                 {5, 5},
+                                                 "nol_binary_boundary_detection:notUint8",
+                                                 "Input binary image must be of uint8."},
+                                         Refusal{"int8",
+                                                 mxINT8_CLASS,
+                                                 {5, 5, 5},
+                                                 "nol_binary_boundary_detection:notUint8",
+                                                 "Input binary image must be of uint8."},
+                                         Refusal{"logical",
+                                                 mxLOGICAL_CLASS,
+                                                 {5, 5, 5},
+                                                 "nol_binary_boundary_detection:notUint8",
+                                                 "Input binary image must be of uint8."},
+                                         Refusal{"uint8_2d",
+                                                 mxUINT8_CLASS,
+                                                 {5, 5},
+                                                 "nol_binary_boundary_detection:not3D",
+                                                 "Input data must be 3-dimensional."},
+                                         Refusal{"uint8_trailing_singleton",
+                                                 mxUINT8_CLASS,
+                                                 {5, 5, 1},
+                                                 "nol_binary_boundary_detection:not3D",
+                                                 "Input data must be 3-dimensional."},
+                                         Refusal{"uint8_4d",
+                                                 mxUINT8_CLASS,
+                                                 {3, 3, 3, 2},
+                                                 "nol_binary_boundary_detection:not3D",
+                                                 "Input data must be 3-dimensional."}),
+                         [](const testing::TestParamInfo<Refusal>& info) {
+                             return info.param.name;
+                         });
+
+TEST(BoundaryHost, NoInputsIsRefusedWithoutReadingAnything) {
+    auto r = Plugin().call(1, {});
+    ASSERT_TRUE(r.raised);
+    EXPECT_EQ(r.identifier, "nol_binary_boundary_detection:usage");
+    EXPECT_EQ(r.calls, std::vector<std::string>{"mexErrMsgIdAndTxt"});
+}
+
+TEST(BoundaryHost, OutputIsUint8OfTheInputShapeAndInputIsUnchanged) {
+    Array v = ShellVolume();
+    Array before = ShellVolume();
+    auto r = Plugin().call(0, {v.get()});  // nlhs 0 still fills slot 0
+    ASSERT_FALSE(r.raised) << r.message;
+    const mxArray* b = r.outputs[0].get();
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(mxGetClassID(b), mxUINT8_CLASS);
+    EXPECT_EQ(testhost::dims(b), (std::vector<int>{5, 5, 5}));
+    EXPECT_EQ(Marked(b), 0u);  // default label 0: the 0s touching the cube lie on faces
+    EXPECT_EQ(0, std::memcmp(mxGetData(v.get()), mxGetData(before.get()), 125));
+    EXPECT_EQ(r.leaked_blocks, 0u);
+}
+
+struct LabelCase {
+    double label;
+    size_t marked;
+};
+
+TEST(BoundaryHost, LabelIsTruncatedTowardZero) {
+    Array v = ShellVolume();
+    for (LabelCase c : {LabelCase{1.0, 26},
+                        {1.9, 26},
+                        {-0.7, 0},
+                        {std::nan(""), 0},
+                        {256.0, 0},
+                        {-1.0, 0},
+                        {300.0, 0},
+                        {4294967297.0, 0},
+                        {-1e300, 0}}) {
+        Array label = testhost::scalar(c.label);
+        auto r = Plugin().call(1, {v.get(), label.get()});
+        ASSERT_FALSE(r.raised) << r.message;
+        EXPECT_EQ(Marked(r.outputs[0].get()), c.marked) << "label " << c.label;
+    }
+}
+
+TEST(BoundaryHost, LabelOfAnotherClassIsReadAsItsValue) {
+    Array v = ShellVolume();
+    Array label = testhost::numeric(mxINT16_CLASS, {1, 1});
+    *testhost::data<std::int16_t>(label.get()) = 1;
+    Array extra = testhost::scalar(0);
+    auto r = Plugin().call(1, {v.get(), label.get(), extra.get()});  // third input ignored
+    ASSERT_FALSE(r.raised) << r.message;
+    EXPECT_EQ(Marked(r.outputs[0].get()), 26u);
+}
+
+TEST(BoundaryHost, LabelWithoutAValueIsRefusedBeforeOutput) {
+    Array v = ShellVolume();
+    Array empty = testhost::numeric(mxDOUBLE_CLASS, {0, 0});
+    Array cell = testhost::cell({1, 1});
+    for (const mxArray* label : {empty.get(), cell.get()}) {
+        auto r = Plugin().call(1, {v.get(), label});
+        ASSERT_TRUE(r.raised);
+        EXPECT_EQ(r.identifier, "nol_binary_boundary_detection:badLabel");
+        EXPECT_EQ(r.message, "The label must be a numeric scalar.");
+        EXPECT_FALSE(r.allocated());
+    }
+}
+
+TEST(BoundaryHost, EmptyVolumeGivesEmptyOutputOfItsShape) {
+    Array v = testhost::numeric(mxUINT8_CLASS, {0, 4, 4});
+    auto r = Plugin().call(1, {v.get()});
+    ASSERT_FALSE(r.raised) << r.message;
+    EXPECT_EQ(testhost::dims(r.outputs[0].get()), (std::vector<int>{0, 4, 4}));
+}
+
+TEST(BoundaryHost, HostCallsComeInOrder) {
+    Array v = ShellVolume();
+    Array label = testhost::scalar(1);
+    auto r = Plugin().call(1, {v.get(), label.get()});
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"mxIsClass", "mxGetNumberOfDimensions_700",
+                                                 "mxGetDimensions_700", "mxGetPr", "mxGetClassID",
+                                                 "mxGetM", "mxGetN", "mxGetScalar",
+                                                 "mxCreateNumericArray_700", "mxGetPr"}));
+}
+
+// The shipped object exports mexFunction alone, bound to version node MEX.
+TEST(BoundaryHost, ExportsOnlyMexFunction) {
+    const std::string out = Shell(std::string("nm -D --defined-only --with-symbol-versions ") +
+                                  MEX_PLUGIN_PATH + " | awk '$2 != \"A\" {print $3}'");
+    // Absolute symbols (type A) name version nodes, not code or data.
+    EXPECT_EQ(out, "mexFunction@@MEX\n");
+}
+
+TEST(BoundaryHost, NeedsLibmxAndLibmex) {
+    const std::string out = Shell(std::string("readelf -d ") + MEX_PLUGIN_PATH + " | grep NEEDED");
+    EXPECT_NE(out.find("[libmx.so]"), std::string::npos) << out;
+    EXPECT_NE(out.find("[libmex.so]"), std::string::npos) << out;
+}
+
+}  // namespace

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "binary_boundary_detection.hpp"
+
+namespace {
+
+struct Volume {
+    int d0, d1, d2;
+    std::vector<std::uint8_t> v;
+    Volume(int a, int b, int c, std::uint8_t fill = 0)
+        : d0(a), d1(b), d2(c), v(static_cast<size_t>(a) * b * c, fill) {}
+    std::uint8_t& at(int i, int j, int k) {
+        return v[i + j * d0 + static_cast<size_t>(k) * d0 * d1];
+    }
+    void cube(int lo, int hi, std::uint8_t value) {
+        for (int k = lo; k <= hi; ++k)
+            for (int j = lo; j <= hi; ++j)
+                for (int i = lo; i <= hi; ++i) at(i, j, k) = value;
+    }
+};
+
+std::vector<std::uint8_t> Detect(const Volume& vol, int label) {
+    std::vector<std::uint8_t> mask(vol.v.size(), 0);
+    BinaryBoundaryDetection(vol.v.data(), vol.d1, vol.d0, vol.d2, label, mask.data());
+    return mask;
+}
+
+// Straightforward reading of the rule, with bounds tests instead of the interior
+// loop bounds, as an oracle for the vectorised kernel.
+std::vector<std::uint8_t> Oracle(const Volume& vol, int label) {
+    std::vector<std::uint8_t> mask(vol.v.size(), 0);
+    const int opposite = label == 0 ? 1 : 0;
+    const long column = vol.d0, slice = static_cast<long>(vol.d0) * vol.d1;
+    for (int k = 0; k < vol.d2; ++k)
+        for (int j = 0; j < vol.d1; ++j)
+            for (int i = 0; i < vol.d0; ++i) {
+                bool interior = i >= 1 && i <= vol.d0 - 2 && j >= 1 && j <= vol.d1 - 2 && k >= 1 &&
+                                k <= vol.d2 - 2;
+                long p = i + j * column + k * slice;
+                if (!interior || vol.v[p] != label) continue;
+                for (long step : {-1L, 1L, -column, column, -slice, slice})
+                    if (vol.v[p + step] == opposite) mask[p] = 1;
+            }
+    return mask;
+}
+
+size_t Marked(const std::vector<std::uint8_t>& mask) {
+    size_t n = 0;
+    for (auto b : mask) n += b;
+    return n;
+}
+
+struct CountCase {
+    const char* name;
+    int size, lo, hi;
+    std::uint8_t inside, outside;
+    int label;
+    size_t marked;
+};
+
+class CubeCounts : public testing::TestWithParam<CountCase> {};
+
+TEST_P(CubeCounts, MarksExpectedNumberOfVoxels) {
+    const CountCase& c = GetParam();
+    Volume vol(c.size, c.size, c.size, c.outside);
+    vol.cube(c.lo, c.hi, c.inside);
+    EXPECT_EQ(Marked(Detect(vol, c.label)), c.marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cubes, CubeCounts,
+    testing::Values(CountCase{"shell5", 5, 1, 3, 1, 0, 1, 26},
+                    CountCase{"background5_on_faces_only", 5, 1, 3, 1, 0, 0, 0},
+                    CountCase{"shell7", 7, 2, 4, 1, 0, 1, 26},
+                    CountCase{"faces_outside7", 7, 2, 4, 1, 0, 0, 54},
+                    CountCase{"label2", 5, 1, 3, 2, 0, 2, 26},
+                    CountCase{"label0_vs_2", 5, 1, 3, 2, 0, 0, 0},
+                    CountCase{"label1_vs_2", 5, 1, 3, 2, 0, 1, 0},
+                    CountCase{"opposite_of_2_is_0", 5, 1, 3, 2, 1, 2, 0},
+                    CountCase{"opposite_of_0_is_1", 7, 2, 4, 2, 0, 0, 0},
+                    CountCase{"label200", 5, 1, 3, 200, 0, 200, 26},
+                    CountCase{"all_ones", 6, 0, 5, 1, 1, 1, 0},
+                    CountCase{"label_minus1", 5, 1, 3, 1, 0, -1, 0},
+                    CountCase{"label256", 5, 1, 3, 0, 0, 256, 0}),
+    [](const testing::TestParamInfo<CountCase>& info) { return info.param.name; });
+
+TEST(BinaryBoundaryDetection, CentreOfThreeCubeIsItsOwnBoundary) {
+    Volume vol(3, 3, 3);
+    vol.at(1, 1, 1) = 1;
+    auto mask = Detect(vol, 1);
+    EXPECT_EQ(Marked(mask), 1u);
+    EXPECT_EQ(mask[13], 1);
+    EXPECT_EQ(Marked(Detect(vol, 0)), 0u);
+}
+
+TEST(BinaryBoundaryDetection, SingleHoleInNonCubicVolume) {
+    Volume vol(3, 4, 5, 1);
+    vol.at(1, 1, 1) = 0;
+    auto ones = Detect(vol, 1);
+    EXPECT_EQ(Marked(ones), 2u);
+    EXPECT_EQ(ones[19], 1);
+    EXPECT_EQ(ones[28], 1);
+    auto zeros = Detect(vol, 0);
+    EXPECT_EQ(Marked(zeros), 1u);
+    EXPECT_EQ(zeros[16], 1);
+}
+
+TEST(BinaryBoundaryDetection, ThinVolumesMarkNothing) {
+    for (auto [a, b, c] : {std::tuple{2, 5, 5}, {5, 1, 5}, {5, 5, 2}, {0, 4, 4}}) {
+        Volume vol(a, b, c);
+        EXPECT_EQ(Marked(Detect(vol, 0)), 0u) << a << "x" << b << "x" << c;
+    }
+}
+
+TEST(BinaryBoundaryDetection, WritesOnlyOnesAndKeepsOtherBytes) {
+    Volume vol(6, 5, 4);
+    vol.cube(1, 2, 1);
+    std::vector<std::uint8_t> mask(vol.v.size(), 7);
+    BinaryBoundaryDetection(vol.v.data(), vol.d1, vol.d0, vol.d2, 1, mask.data());
+    auto expected = Oracle(vol, 1);
+    for (size_t p = 0; p < mask.size(); ++p) EXPECT_EQ(mask[p], expected[p] ? 1 : 7) << p;
+}
+
+TEST(BinaryBoundaryDetection, MatchesOracleOnRandomVolumes) {
+    std::mt19937 rng(12345);
+    for (int trial = 0; trial < 200; ++trial) {
+        Volume vol(1 + rng() % 19, 1 + rng() % 9, 1 + rng() % 9);
+        const int levels = trial % 2 ? 2 : 4;  // binary, and a few labels
+        for (auto& b : vol.v) b = static_cast<std::uint8_t>(rng() % levels);
+        const int label = static_cast<int>(rng() % levels);
+        ASSERT_EQ(Detect(vol, label), Oracle(vol, label))
+            << vol.d0 << "x" << vol.d1 << "x" << vol.d2 << " label " << label;
+    }
+}
+
+// 3 x 3 x 238609295 voxels: just over 2^31, so linear indices pass 32 bits.
+TEST(BinaryBoundaryDetection, IndexesVolumesBeyondTwoToThe31) {
+    const int depth = 238609295;
+    const size_t n = size_t{9} * depth;
+    ASSERT_GT(n, size_t{1} << 31);
+    std::vector<std::uint8_t> volume(n, 0), mask(n, 0);
+    const size_t centre = 4;  // (1, 1) within a slice
+    const int k = depth - 2;  // the last interior slice
+    volume[centre + size_t{9} * k] = 1;
+    BinaryBoundaryDetection(volume.data(), 3, 3, depth, 1, mask.data());
+    EXPECT_EQ(mask[centre + size_t{9} * k], 1);
+    mask[centre + size_t{9} * k] = 0;
+    volume[centre + size_t{9} * k] = 0;
+    volume[centre + size_t{9} * (k + 1)] =
+        1;  // a 1 on the last face: its neighbour is marked by label 0
+    BinaryBoundaryDetection(volume.data(), 3, 3, depth, 0, mask.data());
+    EXPECT_EQ(mask[centre + size_t{9} * k], 1);
+    size_t marked = 0;
+    for (auto b : mask) marked += b;
+    EXPECT_EQ(marked, 1u);
+}
+
+}  // namespace

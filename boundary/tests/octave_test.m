@@ -1,0 +1,64 @@
+## nol_binary_boundary_detection in GNU Octave: values, refusals, and that
+## Octave survives every refusal.
+addpath (getenv ("MEX_OCTAVE_TEST_LIB"));
+load_plugins ();
+
+name = "nol_binary_boundary_detection";
+
+## Values.
+V = zeros (7, 7, 7, "uint8");
+V(3:5, 3:5, 3:5) = 1;
+B = nol_binary_boundary_detection (V, 1);
+assert (class (B), "uint8");
+assert (size (B), [7 7 7]);
+shell = false (7, 7, 7);
+shell(3:5, 3:5, 3:5) = true;
+shell(4, 4, 4) = false;
+assert (isequal (B, uint8 (shell)));
+assert (nnz (nol_binary_boundary_detection (V, 0)), 54);
+assert (isequal (nol_binary_boundary_detection (V), nol_binary_boundary_detection (V, 0)));
+assert (nnz (nol_binary_boundary_detection (V, 1.9)), 26);
+assert (nnz (nol_binary_boundary_detection (V, int16 (1))), 26);
+assert (nnz (nol_binary_boundary_detection (V, -0.7)), 54);
+assert (nnz (nol_binary_boundary_detection (V, NaN)), 0);
+assert (nnz (nol_binary_boundary_detection (V, 256)), 0);
+assert (nnz (nol_binary_boundary_detection (V, true)), 26);
+
+H = ones (3, 4, 5, "uint8");
+H(2, 2, 2) = 0;
+assert (find (nol_binary_boundary_detection (H, 1))', [20 29]);
+assert (find (nol_binary_boundary_detection (H, 0))', 17);
+assert (size (nol_binary_boundary_detection (zeros (0, 4, 4, "uint8"))), [0 4 4]);
+
+## Refusals, each followed by a call that must still work.
+not_uint8 = "Input binary image must be of uint8.";
+not_3d = "Input data must be 3-dimensional.";
+refusals = {
+  @() nol_binary_boundary_detection (), [name ":usage"], "Usage:";
+  @() nol_binary_boundary_detection (double (V)), [name ":notUint8"], not_uint8;
+  @() nol_binary_boundary_detection (V > 0), [name ":notUint8"], not_uint8;
+  @() nol_binary_boundary_detection (int16 (V)), [name ":notUint8"], not_uint8;
+  @() nol_binary_boundary_detection (complex (double (V))), [name ":notUint8"], not_uint8;
+  @() nol_binary_boundary_detection (sparse (5, 5)), [name ":notUint8"], not_uint8;
+  @() nol_binary_boundary_detection ({V}), [name ":notUint8"], not_uint8;
+  @() nol_binary_boundary_detection (zeros (5, 5, "uint8")), [name ":not3D"], not_3d;
+  @() nol_binary_boundary_detection (V, {1}), [name ":badLabel"], "The label must be a numeric scalar.";
+  @() nol_binary_boundary_detection (V, []), [name ":badLabel"], "The label must be a numeric scalar.";
+  @() nol_binary_boundary_detection (zeros (3, 3, 3, 2, "uint8")), [name ":not3D"], not_3d;
+};
+for i = 1:rows (refusals)
+  [fn, id, msg] = refusals{i, :};
+  if (strcmp (msg, "Usage:"))
+    try
+      fn ();
+      error ("test:noError", "a call with no inputs succeeded");
+    catch err
+      assert (err.identifier, id);
+    end_try_catch
+  else
+    expect_error (fn, id, msg);
+  endif
+  assert (nnz (nol_binary_boundary_detection (V, 1)), 26);
+endfor
+
+disp ("nol_binary_boundary_detection: Octave tests passed");

@@ -1,0 +1,30 @@
+// The test host's array record and its shared call log (internal to tests/host).
+#ifndef TESTHOST_ARRAY_HPP
+#define TESTHOST_ARRAY_HPP
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "mex.h"
+
+struct mxArray_tag {
+    mxClassID classid;
+    std::vector<int> dims;  // at least two, no trailing singletons beyond the second
+    bool complex;
+    bool sparse;
+    void* real;  // zero-filled block, or null for classes without data
+    void* imag;
+};
+
+namespace testhost::detail {
+// Appends one host operation's name to the log (exported by libmx for libmex).
+void log_call(const char* operation);
+// Ends the plug-in's call with a host error (what the error calls and a failed
+// allocation do).
+[[noreturn]] void raise(const std::string& identifier, const std::string& message);
+// Releases the mxCalloc blocks a call left behind, as hosts do; returns their count.
+size_t release_blocks();
+}  // namespace testhost::detail
+
+#endif

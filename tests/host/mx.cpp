@@ -1,0 +1,261 @@
+// Stand-in libmx: arrays, queries and host memory, with a log of every call.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+
+#include "array.hpp"
+#include "testhost.hpp"
+
+namespace testhost {
+namespace {
+
+std::vector<std::string>& call_log() {
+    static std::vector<std::string> log;
+    return log;
+}
+
+std::set<void*>& blocks() {
+    static std::set<void*> live;
+    return live;
+}
+
+size_t element_size(mxClassID classid) {
+    switch (classid) {
+        case mxDOUBLE_CLASS:
+        case mxINT64_CLASS:
+        case mxUINT64_CLASS:
+            return 8;
+        case mxSINGLE_CLASS:
+        case mxINT32_CLASS:
+        case mxUINT32_CLASS:
+            return 4;
+        case mxINT16_CLASS:
+        case mxUINT16_CLASS:
+        case mxCHAR_CLASS:
+            return 2;
+        case mxINT8_CLASS:
+        case mxUINT8_CLASS:
+        case mxLOGICAL_CLASS:
+            return 1;
+        default:
+            return 0;
+    }
+}
+
+const char* class_name(mxClassID classid) {
+    static const char* const names[] = {"unknown", "cell",           "struct", "logical", "char",
+                                        "void",    "double",         "single", "int8",    "uint8",
+                                        "int16",   "uint16",         "int32",  "uint32",  "int64",
+                                        "uint64",  "function_handle"};
+    return classid >= 0 && classid <= mxFUNCTION_CLASS ? names[classid] : "unknown";
+}
+
+std::vector<int> normalised(std::vector<int> dims) {
+    for (int& d : dims) d = d < 0 ? 0 : d;
+    while (dims.size() < 2) dims.push_back(1);
+    while (dims.size() > 2 && dims.back() == 1) dims.pop_back();
+    return dims;
+}
+
+void* zeroed(size_t bytes) { return bytes ? std::calloc(bytes, 1) : nullptr; }
+
+// Returns null when the block cannot be had (the caller decides what that means).
+mxArray* make(mxClassID classid, std::vector<int> dims, bool complex, bool sparse) {
+    auto* a =
+        new mxArray_tag{classid, normalised(std::move(dims)), complex, sparse, nullptr, nullptr};
+    size_t count = 1;
+    for (int d : a->dims) count *= static_cast<size_t>(d);
+    // A sparse matrix stores no zeros; give it one element of storage.
+    size_t bytes = element_size(classid) * (sparse ? 1 : count);
+    a->real = zeroed(bytes);
+    if (complex) a->imag = zeroed(bytes);
+    if (bytes && (!a->real || (complex && !a->imag))) {
+        ArrayDeleter{}(a);
+        return nullptr;
+    }
+    return a;
+}
+
+double element_as_double(const mxArray* a, size_t i) {
+    switch (a->classid) {
+        case mxDOUBLE_CLASS:
+            return static_cast<const double*>(a->real)[i];
+        case mxSINGLE_CLASS:
+            return static_cast<const float*>(a->real)[i];
+        case mxINT8_CLASS:
+            return static_cast<const int8_t*>(a->real)[i];
+        case mxUINT8_CLASS:
+            return static_cast<const uint8_t*>(a->real)[i];
+        case mxLOGICAL_CLASS:
+            return static_cast<const uint8_t*>(a->real)[i];
+        case mxINT16_CLASS:
+            return static_cast<const int16_t*>(a->real)[i];
+        case mxUINT16_CLASS:
+            return static_cast<const uint16_t*>(a->real)[i];
+        case mxCHAR_CLASS:
+            return static_cast<const uint16_t*>(a->real)[i];
+        case mxINT32_CLASS:
+            return static_cast<const int32_t*>(a->real)[i];
+        case mxUINT32_CLASS:
+            return static_cast<const uint32_t*>(a->real)[i];
+        case mxINT64_CLASS:
+            return static_cast<double>(static_cast<const int64_t*>(a->real)[i]);
+        case mxUINT64_CLASS:
+            return static_cast<double>(static_cast<const uint64_t*>(a->real)[i]);
+        default:
+            return 0.0;
+    }
+}
+
+}  // namespace
+
+namespace detail {
+void log_call(const char* operation) { call_log().emplace_back(operation); }
+
+void raise(const std::string& identifier, const std::string& message) {
+    throw HostError{identifier, message};
+}
+}  // namespace detail
+
+void ArrayDeleter::operator()(mxArray* array) const {
+    std::free(array->real);
+    std::free(array->imag);
+    delete array;
+}
+
+Array numeric(mxClassID classid, std::vector<int> dims, mxComplexity complexity) {
+    return Array(make(classid, std::move(dims), complexity == mxCOMPLEX, false));
+}
+
+Array scalar(double value) {
+    Array a = numeric(mxDOUBLE_CLASS, {1, 1});
+    *data<double>(a.get()) = value;
+    return a;
+}
+
+Array sparse(int rows, int cols) { return Array(make(mxDOUBLE_CLASS, {rows, cols}, false, true)); }
+
+Array cell(std::vector<int> dims) {
+    return Array(make(mxCELL_CLASS, std::move(dims), false, false));
+}
+
+std::vector<int> dims(const mxArray* array) { return array->dims; }
+
+size_t element_count(const mxArray* array) {
+    size_t count = 1;
+    for (int d : array->dims) count *= static_cast<size_t>(d);
+    return count;
+}
+
+const std::vector<std::string>& calls() { return call_log(); }
+void reset_calls() { call_log().clear(); }
+size_t live_blocks() { return blocks().size(); }
+
+namespace detail {
+size_t release_blocks() {
+    size_t left = blocks().size();
+    for (void* b : blocks()) std::free(b);
+    blocks().clear();
+    return left;
+}
+}  // namespace detail
+
+}  // namespace testhost
+
+using testhost::detail::log_call;
+
+extern "C" {
+
+double* mxGetPr(const mxArray* array) {
+    log_call("mxGetPr");
+    return static_cast<double*>(array->real);
+}
+
+void* mxGetData(const mxArray* array) {
+    log_call("mxGetData");
+    return array->real;
+}
+
+size_t mxGetM(const mxArray* array) {
+    log_call("mxGetM");
+    return static_cast<size_t>(array->dims[0]);
+}
+
+size_t mxGetN(const mxArray* array) {
+    log_call("mxGetN");
+    size_t n = 1;
+    for (size_t i = 1; i < array->dims.size(); ++i) n *= static_cast<size_t>(array->dims[i]);
+    return n;
+}
+
+int mxGetNumberOfDimensions_700(const mxArray* array) {
+    log_call("mxGetNumberOfDimensions_700");
+    return static_cast<int>(array->dims.size());
+}
+
+const int* mxGetDimensions_700(const mxArray* array) {
+    log_call("mxGetDimensions_700");
+    return array->dims.data();
+}
+
+mxClassID mxGetClassID(const mxArray* array) {
+    log_call("mxGetClassID");
+    return array->classid;
+}
+
+bool mxIsClass(const mxArray* array, const char* name) {
+    log_call("mxIsClass");
+    return std::strcmp(testhost::class_name(array->classid), name) == 0;
+}
+
+bool mxIsComplex(const mxArray* array) {
+    log_call("mxIsComplex");
+    return array->complex;
+}
+
+bool mxIsSparse(const mxArray* array) {
+    log_call("mxIsSparse");
+    return array->sparse;
+}
+
+double mxGetScalar(const mxArray* array) {
+    log_call("mxGetScalar");
+    return array->real && testhost::element_count(array) > 0 ? testhost::element_as_double(array, 0)
+                                                             : 0.0;
+}
+
+mxArray* mxCreateNumericArray_700(int ndim, const int* dims, mxClassID classid, mxComplexity flag) {
+    log_call("mxCreateNumericArray_700");
+    std::vector<int> d(dims, dims + (ndim > 0 ? ndim : 0));
+    mxArray* a = testhost::make(classid, std::move(d), flag == mxCOMPLEX, false);
+    if (!a) testhost::detail::raise("testhost:nomem", "Out of memory.");
+    return a;
+}
+
+mxArray* mxCreateDoubleMatrix_700(int m, int n, mxComplexity flag) {
+    log_call("mxCreateDoubleMatrix_700");
+    mxArray* a = testhost::make(mxDOUBLE_CLASS, {m, n}, flag == mxCOMPLEX, false);
+    if (!a) testhost::detail::raise("testhost:nomem", "Out of memory.");
+    return a;
+}
+
+void* mxCalloc(size_t count, size_t size) {
+    log_call("mxCalloc");
+    void* block = std::calloc(count ? count : 1, size ? size : 1);
+    if (!block) testhost::detail::raise("testhost:nomem", "Out of memory.");
+    testhost::blocks().insert(block);
+    return block;
+}
+
+void mxFree(void* block) {
+    log_call("mxFree");
+    if (!block) return;
+    if (testhost::blocks().erase(block) == 0) {
+        testhost::detail::raise("testhost:badFree", "mxFree of a block not taken with mxCalloc.");
+    }
+    std::free(block);
+}
+
+}  // extern "C"
