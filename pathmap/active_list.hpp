@@ -1,0 +1,29 @@
+// The active list of the seeded path map: its record and the two linear searches
+// whose answers decide the order of expansion.
+#ifndef PATHMAP_ACTIVE_LIST_HPP
+#define PATHMAP_ACTIVE_LIST_HPP
+
+#include <cstdint>
+
+// One pixel that has been reached and not yet expanded.
+struct SEntry {
+    std::int16_t x;       // column, from 0
+    std::int16_t y;       // row, from 0
+    std::int64_t linInd;  // x * rows + y
+    float g;              // accumulated cost from the seed
+};
+static_assert(sizeof(SEntry) == 24, "an entry is 24 bytes: 2 + 2, padding, 8, 4, padding");
+
+// A selection starts from this cost: an entry at or above it, or NaN, is never chosen.
+constexpr float kSearchStart = 1e15f;
+
+// Position of the first entry with the least g below kSearchStart; 0 when no entry
+// is below it and when count <= 0.
+//   list: count entries, read only.
+std::int64_t fFindMinG(const SEntry* list, std::int64_t count);
+
+// First position whose linInd equals linInd; -1 when none does and when count <= 0.
+//   list: count entries, read only.
+std::int64_t fFindLinInd(const SEntry* list, std::int64_t count, std::int64_t linInd);
+
+#endif
