@@ -1,0 +1,50 @@
+#include "tridiagonal_thomas.hpp"
+
+#include <memory>
+
+// The loops carry the value of the previous row in a local rather than reading
+// back what they just stored: the outputs may alias nothing, but the compiler
+// cannot know that, and a reload would add a store-to-load round trip to the
+// chain of dependent operations that bounds both routines. The values, and the
+// order of every operation, are those of the plain recurrences.
+
+void sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, const double* c,
+                                          double* l, double* d, double* u, std::uint64_t n) {
+    if (n == 0) return;
+    double pivot = a[0];
+    d[0] = pivot;
+    for (std::uint64_t k = 0; k + 1 < n; ++k) {
+        const double upper = b[k];
+        u[k] = upper;
+        const double multiplier = c[k] / pivot;
+        l[k] = multiplier;
+        const double product = multiplier * upper;
+        pivot = a[k + 1] - product;
+        d[k + 1] = pivot;
+    }
+}
+
+void sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
+                                     const double* f, double* x, std::uint64_t n) {
+    if (n == 0) return;
+    const std::unique_ptr<double[]> y(new double[n]);
+
+    // L*y = f.
+    double forward = f[0];
+    y[0] = forward;
+    for (std::uint64_t k = 0; k + 1 < n; ++k) {
+        const double product = forward * l[k];
+        forward = f[k + 1] - product;
+        y[k + 1] = forward;
+    }
+
+    // U*x = y, from the last row up.
+    double back = y[n - 1] / d[n - 1];
+    x[n - 1] = back;
+    for (std::uint64_t i = n - 1; i-- > 0;) {
+        const double product = back * u[i];
+        const double difference = y[i] - product;
+        back = difference / d[i];
+        x[i] = back;
+    }
+}
