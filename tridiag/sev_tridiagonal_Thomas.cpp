@@ -1,0 +1,106 @@
+// Entry point of sev_tridiagonal_Thomas, which picks its mode by the number of inputs:
+//   [l, d, u] = sev_tridiagonal_Thomas(a, b, c)   factors the tridiagonal matrix
+//   x = sev_tridiagonal_Thomas(l, d, u, f)        solves with those factors
+// Any other number of inputs returns at once with no outputs and no host call.
+#include <cstdint>
+#include <memory>
+
+#include "mex.h"
+#include "mexgate.hpp"
+#include "tridiagonal_thomas.hpp"
+
+namespace {
+
+constexpr const char* kName = "sev_tridiagonal_Thomas";
+
+// Output sizes travel to the host as 32-bit signed integers.
+constexpr std::uint64_t kMaxOrder = 0x7fffffff;
+
+// An input known to be a real double array: its data block and element count.
+struct Vector {
+    const double* data;
+    std::uint64_t count;
+};
+
+Vector RealDouble(const mxArray* input) {
+    if (mxGetClassID(input) != mxDOUBLE_CLASS || mxIsComplex(input) || mxIsSparse(input)) {
+        mexgate::fail("notRealDouble", "Inputs must be real double arrays.");
+    }
+    // Columns times rows: the element count whatever the orientation.
+    const std::uint64_t count = std::uint64_t{mxGetN(input)} * mxGetM(input);
+    return {mxGetPr(input), count};
+}
+
+// The order of the system, from the input that sets it.
+std::uint64_t OrderOf(const Vector& v) {
+    if (v.count > kMaxOrder) {
+        mexgate::fail("tooLarge", "The order of the system must be below 2^31.");
+    }
+    return v.count;
+}
+
+std::uint64_t OffDiagonal(std::uint64_t n) { return n == 0 ? 0 : n - 1; }
+
+// A new zero-filled rows x 1 double column, stored in its slot at once; its data block.
+double* Column(mxArray*& slot, std::uint64_t rows) {
+    slot = mxCreateDoubleMatrix_700(static_cast<int>(rows), 1, mxREAL);
+    return mxGetPr(slot);
+}
+
+// [l, d, u] = sev_tridiagonal_Thomas(a, b, c). Fills the slots that plhs has
+// (at least one); factors beyond them are still needed by the recurrence, so they
+// go to scratch memory, taken after the outputs: should it fail, the outputs
+// already belong to the host and nothing is left behind.
+void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
+    const Vector a = RealDouble(prhs[0]), b = RealDouble(prhs[1]), c = RealDouble(prhs[2]);
+    const std::uint64_t n = OrderOf(a);
+    const std::uint64_t off = OffDiagonal(n);
+    if (b.count < off || c.count < off) {
+        mexgate::fail("tooShort", "b and c need at least numel(a) - 1 elements.");
+    }
+
+    constexpr int kFactors = 3;
+    const std::uint64_t sizes[kFactors] = {off, n, off};  // l, d, u
+    const int slots = nlhs < 1 ? 1 : (nlhs < kFactors ? nlhs : kFactors);
+    double* factors[kFactors];
+    for (int k = 0; k < slots; ++k) factors[k] = Column(plhs[k], sizes[k]);
+
+    std::uint64_t unasked = 0;
+    for (int k = slots; k < kFactors; ++k) unasked += sizes[k];
+    const std::unique_ptr<double[]> scratch(unasked ? new double[unasked] : nullptr);
+    double* next = scratch.get();
+    for (int k = slots; k < kFactors; ++k) {
+        factors[k] = next;
+        next += sizes[k];
+    }
+
+    sev_tridiagonal_Thomas_decomposition(a.data, b.data, c.data, factors[0], factors[1], factors[2],
+                                         n);
+}
+
+// x = sev_tridiagonal_Thomas(l, d, u, f).
+void Solve(mxArray* plhs[], const mxArray* prhs[]) {
+    const Vector l = RealDouble(prhs[0]), d = RealDouble(prhs[1]), u = RealDouble(prhs[2]),
+                 f = RealDouble(prhs[3]);
+    const std::uint64_t n = OrderOf(f);
+    const std::uint64_t off = OffDiagonal(n);
+    if (d.count < n || l.count < off || u.count < off) {
+        mexgate::fail("tooShort",
+                      "d needs at least numel(f) elements, l and u at least numel(f) - 1.");
+    }
+    double* x = Column(plhs[0], n);
+    sev_tridiagonal_Thomas_solution(l.data, d.data, u.data, f.data, x, n);
+}
+
+}  // namespace
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    if (nrhs != 3 && nrhs != 4) return;
+    mexgate::run(kName, [&] {
+        if (nrhs == 3) {
+            Decompose(nlhs, plhs, prhs);
+        } else {
+            Solve(plhs, prhs);
+        }
+    });
+}

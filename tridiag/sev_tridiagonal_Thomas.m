@@ -1,0 +1,38 @@
+% [l, d, u] = sev_tridiagonal_Thomas (a, b, c)
+% x = sev_tridiagonal_Thomas (l, d, u, f)
+%
+% Solves tridiagonal systems A*x = f by the Thomas algorithm, in two calls: the
+% three-input call factors A once, and the four-input call solves with those
+% factors for one right-hand side at a time.
+%
+% Decomposition: [l, d, u] = sev_tridiagonal_Thomas (a, b, c)
+%   a  main diagonal, n elements: a(k) = A(k, k); n = numel (a).
+%   b  upper diagonal, at least n - 1 elements: b(k) = A(k, k+1).
+%   c  lower diagonal, at least n - 1 elements: c(k) = A(k+1, k).
+%   A = L*U, with L unit lower bidiagonal and U upper bidiagonal:
+%   l  (n-1) x 1 multipliers, l(k) = L(k+1, k).
+%   d  n x 1 pivots, d(k) = U(k, k).
+%   u  (n-1) x 1, u(k) = U(k, k+1): a copy of b.
+%   Asking for fewer outputs ([l, d] = ...) computes the same factors.
+%
+% Solution: x = sev_tridiagonal_Thomas (l, d, u, f)
+%   l, d, u  the factors above (l and u at least n - 1 elements, d at least n).
+%   f        right-hand side; n = numel (f).
+%   x        n x 1 solution.
+%
+% Inputs may be rows or columns (any array is read as its elements in column
+% order); extra elements are ignored; outputs are always columns. Empty a (or f)
+% gives empty 0 x 1 outputs. There is no pivoting and no test of the pivots: a
+% zero pivot gives Inf and NaN values by IEEE 754 rules. A call with any other
+% number of inputs returns nothing and raises no error.
+%
+% Errors (identifier: message)
+%   sev_tridiagonal_Thomas:notRealDouble  "Inputs must be real double arrays."
+%   sev_tridiagonal_Thomas:tooShort       an input has fewer elements than n needs
+%   sev_tridiagonal_Thomas:tooLarge       "The order of the system must be below 2^31."
+%   sev_tridiagonal_Thomas:outOfMemory    "Out of memory." (scratch memory)
+%
+% Example
+%   a = [2 5 11]; b = [1 2]; c = [4 6];          % A = [2 1 0; 4 5 2; 0 6 11]
+%   [l, d, u] = sev_tridiagonal_Thomas (a, b, c);  % l = [2; 2], d = [2; 3; 7], u = [1; 2]
+%   x = sev_tridiagonal_Thomas (l, d, u, [4 20 45]) % x = [1; 2; 3]
