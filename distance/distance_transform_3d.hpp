@@ -1,0 +1,24 @@
+// Fast-marching distance transform of a 3-D volume of bytes.
+#ifndef DISTANCE_DISTANCE_TRANSFORM_3D_HPP
+#define DISTANCE_DISTANCE_TRANSFORM_3D_HPP
+
+// Distances, in voxel units, from every interior voxel to the nearest interior
+// voxel holding exactly 1, by first-order fast marching on the six face
+// neighbours. Voxels are made final in the order of a binary min-heap keyed by
+// the distance of the neighbour that queued them plus 1; ties and stale entries
+// are resolved by the heap's rules, and the output depends on that order.
+// Border voxels (a coordinate at 0 or at its dimension minus 1) are never read
+// as sources nor written. Without any source nothing is written.
+//   volume:   d0*d1*d2 voxels, column-major (d0 along consecutive voxels); read only.
+//   distance: d0*d1*d2 values, same layout; on entry whatever the caller put there
+//             (zeros from the host); on exit the sources hold 0, every interior
+//             voxel reached its distance, every other element is unchanged.
+//   dims:     d0, d1, d2, each 0 or more.
+// Linear indices are 32-bit: a volume of 2^31 voxels or more throws
+// std::length_error before anything is written. Scratch memory that cannot be
+// had throws std::bad_alloc; all scratch is released on every way out.
+// Instantiated for unsigned char voxels and double distances only.
+template <class TVoxel, class TDistance>
+void DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims);
+
+#endif
