@@ -3,6 +3,7 @@
 #ifndef PATHMAP_PATH_MAP_HPP
 #define PATHMAP_PATH_MAP_HPP
 
+#include <cstddef>
 #include <cstdint>
 
 // Step weights indexed by whether the step is straight (1) or diagonal (0).
@@ -12,5 +13,27 @@ constexpr float kStepWeight[2] = {1.0f, 0.71f};
 // truncated toward zero, at most `pixels`. A value beyond the 64-bit range (or a NaN
 // radius) allows every pixel.
 std::int64_t ExpansionLimit(double radius, std::int64_t pixels);
+
+// Where the propagation takes its scratch memory. allocate returns a zero-filled block
+// of count * size bytes and never returns null (it throws or ends the call instead);
+// release takes back a block from allocate.
+struct ScratchAllocator {
+    void* (*allocate)(std::size_t count, std::size_t size);
+    void (*release)(void* block);
+};
+
+// Expands pixels in order of least accumulated cost from the seed, at most
+// ExpansionLimit(radius, rows * cols) of them, ties broken as the unsorted active list
+// with fFindMinG, fFindLinInd and removal by moving the last entry into the hole
+// breaks them. Sizes and coordinates are 64-bit, so images of any shape work; an image
+// with no pixels is left alone whatever the seed.
+//   image:  rows*cols doubles, column-major (row y, column x at y + x*rows); read only.
+//   seedX, seedY: column and row of the seed, from 0, inside the image when it has pixels.
+//   dx, dy: rows*cols bytes each, zero-filled by the caller; on exit, for each reached
+//           pixel other than the seed, the column and the row step (-1, 0 or +1) to the
+//           pixel whose expansion gave it its cost; every other byte unchanged.
+void fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
+                    std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
+                    const ScratchAllocator& scratch);
 
 #endif

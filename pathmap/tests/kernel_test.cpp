@@ -1,14 +1,19 @@
 // The active-list searches, the expansion limit and the propagation on small
 // images whose outputs are worked out by hand.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
+#include <new>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "active_list.hpp"
+#include "heap_scratch.hpp"
 #include "literal_path_map.hpp"
 #include "path_map.hpp"
 
@@ -188,6 +193,11 @@ void Literal(const double* image, int rows, int cols, int seedX, int seedY, doub
                           radius, dx, dy);
 }
 
+void Fast(const double* image, int rows, int cols, int seedX, int seedY, double radius,
+          std::int8_t* dx, std::int8_t* dy) {
+    fSeededPathMap(image, rows, cols, seedX, seedY, radius, dx, dy, kHeapScratch);
+}
+
 class PathMapCases : public ::testing::TestWithParam<Kernel> {};
 
 TEST_P(PathMapCases, HandWorkedOutputs) {
@@ -213,5 +223,153 @@ TEST_P(PathMapCases, EmptyImageTouchesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Literal, PathMapCases, ::testing::Values(&Literal));
+INSTANTIATE_TEST_SUITE_P(Fast, PathMapCases, ::testing::Values(&Fast));
+
+// Scratch blocks counted, and the allocation numbered failAt failing.
+struct ScratchLog {
+    int taken = 0, live = 0, failAt = -1;
+} gScratch;
+
+void* CountingAllocate(std::size_t count, std::size_t size) {
+    if (gScratch.taken++ == gScratch.failAt) throw std::bad_alloc();
+    ++gScratch.live;
+    return HeapAllocate(count, size);
+}
+
+void CountingRelease(void* block) {
+    --gScratch.live;
+    HeapRelease(block);
+}
+
+constexpr ScratchAllocator kCountingScratch{&CountingAllocate, &CountingRelease};
+
+// A front of about 1200 entries: the list grows several times.
+TEST(FastScratch, EveryBlockReleasedAlsoWhenAnAllocationFails) {
+    const int rows = 3, cols = 600;
+    std::vector<double> image(rows * cols, 2.0);
+    for (int x = 0; x < cols; ++x) image[1 + rows * x] = 0.0;
+    std::vector<std::int8_t> dx(image.size()), dy(image.size());
+
+    gScratch = ScratchLog{};
+    fSeededPathMap(image.data(), rows, cols, 0, 1, 10000, dx.data(), dy.data(), kCountingScratch);
+    EXPECT_EQ(gScratch.live, 0);
+    const int taken = gScratch.taken;
+    EXPECT_GT(taken, 3) << "the list never grew";
+
+    for (int failAt = 0; failAt < taken; ++failAt) {
+        gScratch = ScratchLog{0, 0, failAt};
+        EXPECT_THROW(fSeededPathMap(image.data(), rows, cols, 0, 1, 10000, dx.data(), dy.data(),
+                                    kCountingScratch),
+                     std::bad_alloc);
+        EXPECT_EQ(gScratch.live, 0) << "allocation " << failAt << " failed";
+    }
+}
+
+// Zero pages reserved without backing, for images larger than this machine's memory;
+// only the pages the propagation touches are ever backed.
+std::map<void*, std::size_t> gMappings;
+
+void* MapAllocate(std::size_t count, std::size_t size) {
+    const std::size_t bytes = count * size;
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block == MAP_FAILED) throw std::bad_alloc();
+    gMappings[block] = bytes;
+    return block;
+}
+
+void MapRelease(void* block) {
+    munmap(block, gMappings.at(block));
+    gMappings.erase(block);
+}
+
+constexpr ScratchAllocator kMappedScratch{&MapAllocate, &MapRelease};
+
+template <class T>
+struct Mapped {
+    explicit Mapped(std::int64_t count)
+        : data(static_cast<T*>(MapAllocate(static_cast<std::size_t>(count), sizeof(T)))) {}
+    ~Mapped() { MapRelease(data); }
+    Mapped(const Mapped&) = delete;
+    Mapped& operator=(const Mapped&) = delete;
+    T* data;
+};
+
+// An image too wide or too tall for 16-bit sizes, run with radius 2 (13 expansions):
+// the propagation stays within 14 pixels of the seed, so the window of the image
+// that reaches 14 pixels around the seed gives the same steps under the literal kernel.
+void ExpectSameAsWindowAroundSeed(std::int64_t rows, std::int64_t cols, std::int64_t seedX,
+                                  std::int64_t seedY, bool checkOutside) {
+    constexpr std::int64_t kReach = 14;
+    const std::int64_t pixels = rows * cols;
+    Mapped<double> image(pixels);
+    Mapped<std::int8_t> dx(pixels), dy(pixels);
+    const std::int64_t x0 = std::max<std::int64_t>(seedX - kReach, 0);
+    const std::int64_t x1 = std::min(seedX + kReach, cols - 1);
+    const std::int64_t y0 = std::max<std::int64_t>(seedY - kReach, 0);
+    const std::int64_t y1 = std::min(seedY + kReach, rows - 1);
+    const int wRows = static_cast<int>(y1 - y0 + 1), wCols = static_cast<int>(x1 - x0 + 1);
+
+    std::mt19937_64 rng(5);
+    std::vector<double> window(static_cast<std::size_t>(wRows) * wCols);
+    for (int x = 0; x < wCols; ++x) {
+        for (int y = 0; y < wRows; ++y) {
+            const double v = std::uniform_int_distribution<int>(0, 3)(rng);
+            window[y + x * wRows] = v;
+            image.data[(y0 + y) + (x0 + x) * rows] = v;
+        }
+    }
+
+    fSeededPathMap(image.data, rows, cols, seedX, seedY, 2.0, dx.data, dy.data, kMappedScratch);
+    EXPECT_EQ(gMappings.size(), 3u) << "scratch blocks left behind";
+
+    std::vector<std::int8_t> wdx(window.size()), wdy(window.size());
+    Literal(window.data(), wRows, wCols, static_cast<int>(seedX - x0), static_cast<int>(seedY - y0),
+            2.0, wdx.data(), wdy.data());
+    int reached = 0;
+    for (int x = 0; x < wCols; ++x) {
+        for (int y = 0; y < wRows; ++y) {
+            const std::int64_t n = (y0 + y) + (x0 + x) * rows;
+            ASSERT_EQ(dx.data[n], wdx[y + x * wRows]) << "row " << y0 + y << ", column " << x0 + x;
+            ASSERT_EQ(dy.data[n], wdy[y + x * wRows]) << "row " << y0 + y << ", column " << x0 + x;
+            reached += dx.data[n] != 0 || dy.data[n] != 0;
+        }
+    }
+    EXPECT_GE(reached, 13);
+    if (!checkOutside) return;
+    std::int64_t outside = 0;
+    for (std::int64_t n = 0; n < pixels; ++n) outside += dx.data[n] != 0 || dy.data[n] != 0;
+    EXPECT_EQ(outside, reached);
+}
+
+TEST(FastWideImages, ColumnsBeyond16Bits) {
+    ExpectSameAsWindowAroundSeed(3, 40000, 39990, 1, true);
+}
+
+TEST(FastWideImages, RowsBeyond16Bits) { ExpectSameAsWindowAroundSeed(40000, 3, 1, 35000, true); }
+
+// 2^31 + 2 pixels: linear indices beyond 32 bits, 64-bit list positions and slots.
+TEST(FastWideImages, MoreThan2To31Pixels) {
+    const std::int64_t cols = (std::int64_t{1} << 30) + 1;
+    ExpectSameAsWindowAroundSeed(2, cols, cols - 4, 1, false);
+}
+
+// A whole row and a whole column of 40000 ones: every pixel points toward the seed.
+TEST(FastWideImages, FullRunAlongALongLine) {
+    const std::int64_t length = 40000, seed = 33000;
+    const std::vector<double> image(length, 1.0);
+    for (const bool alongRow : {true, false}) {
+        std::vector<std::int8_t> dx(length), dy(length);
+        const std::int64_t rows = alongRow ? 1 : length, cols = alongRow ? length : 1;
+        fSeededPathMap(image.data(), rows, cols, alongRow ? seed : 0, alongRow ? 0 : seed, 10000,
+                       dx.data(), dy.data(), kHeapScratch);
+        const std::vector<std::int8_t>& along = alongRow ? dx : dy;
+        const std::vector<std::int8_t>& across = alongRow ? dy : dx;
+        for (std::int64_t i = 0; i < length; ++i) {
+            ASSERT_EQ(along[i], i < seed ? 1 : i > seed ? -1 : 0) << i;
+            ASSERT_EQ(across[i], 0) << i;
+        }
+    }
+}
 
 }  // namespace

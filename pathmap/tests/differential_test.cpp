@@ -1,0 +1,167 @@
+// The fast propagation against the literal one on random images: every step of
+// both outputs must agree, ties included.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "heap_scratch.hpp"
+#include "literal_path_map.hpp"
+#include "path_map.hpp"
+
+namespace {
+
+using Rng = std::mt19937_64;
+
+struct Problem {
+    int rows, cols;
+    std::vector<double> image;
+    int seedX, seedY;
+    double radius;
+};
+
+std::string Describe(const Problem& p) {
+    return std::to_string(p.rows) + "x" + std::to_string(p.cols) + " seed (" +
+           std::to_string(p.seedX) + ", " + std::to_string(p.seedY) + ") radius " +
+           std::to_string(p.radius);
+}
+
+// Runs both kernels and reports the first pixel where they differ.
+void ExpectSameAsLiteral(const Problem& p) {
+    const std::size_t pixels = static_cast<std::size_t>(p.rows) * p.cols;
+    std::vector<std::int8_t> dxFast(pixels), dyFast(pixels), dxRef(pixels), dyRef(pixels);
+    fSeededPathMap(p.image.data(), p.rows, p.cols, p.seedX, p.seedY, p.radius, dxFast.data(),
+                   dyFast.data(), kHeapScratch);
+    fSeededPathMapLiteral(p.image.data(), static_cast<std::int16_t>(p.rows),
+                          static_cast<std::int16_t>(p.cols), static_cast<std::int16_t>(p.seedX),
+                          static_cast<std::int16_t>(p.seedY), p.radius, dxRef.data(), dyRef.data());
+    for (std::size_t n = 0; n < pixels; ++n) {
+        if (dxFast[n] != dxRef[n] || dyFast[n] != dyRef[n]) {
+            ADD_FAILURE() << Describe(p) << ": pixel (row " << n % p.rows << ", column "
+                          << n / p.rows << ") has steps (" << int{dxFast[n]} << ", "
+                          << int{dyFast[n]} << "), the literal kernel (" << int{dxRef[n]} << ", "
+                          << int{dyRef[n]} << ")";
+            return;
+        }
+    }
+}
+
+using ValueSource = std::function<double(Rng&)>;
+
+double Pick(Rng& rng, const std::vector<double>& values) {
+    return values[std::uniform_int_distribution<std::size_t>(0, values.size() - 1)(rng)];
+}
+
+// Mostly small integers, with a tenth of special values among them.
+double WithSpecials(Rng& rng) {
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    if (std::uniform_int_distribution<int>(0, 9)(rng) != 0) {
+        return std::uniform_int_distribution<int>(0, 3)(rng);
+    }
+    return Pick(rng, {std::nan(""), kInf, -kInf, 1e15, 2e15, 1e300, -2.0, -0.5, 1e-45});
+}
+
+Problem RandomProblem(Rng& rng, const ValueSource& values) {
+    std::uniform_int_distribution<int> size(1, 24);
+    Problem p;
+    p.rows = size(rng);
+    p.cols = size(rng);
+    switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
+        case 0:
+            p.rows = 1;
+            break;
+        case 1:
+            p.cols = 1;
+            break;
+        default:
+            break;
+    }
+    p.image.resize(static_cast<std::size_t>(p.rows) * p.cols);
+    for (double& v : p.image) v = values(rng);
+    p.seedX = std::uniform_int_distribution<int>(0, p.cols - 1)(rng);
+    p.seedY = std::uniform_int_distribution<int>(0, p.rows - 1)(rng);
+    // Full runs, runs that stop midway, and the odd radii.
+    switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
+        case 0:
+            p.radius = 10000.0;
+            break;
+        case 1:
+            p.radius = Pick(rng, {0.0, 0.5, -2.5, 1e10, std::nan("")});
+            break;
+        default:
+            p.radius = std::uniform_real_distribution<double>(0.0, 8.0)(rng);
+            break;
+    }
+    return p;
+}
+
+// Zeros and costs at or above the search start: 1e15 diagonally and 1408450772860928
+// straight cost exactly 1e15 in single precision, the boundary of the selection.
+double AroundSearchStart(Rng& rng) {
+    return Pick(rng, {0.0, 1e15, 1408450772860928.0, 2e15, std::numeric_limits<double>::infinity(),
+                      std::nan("")});
+}
+
+struct Family {
+    const char* name;
+    ValueSource values;
+};
+
+const Family kFamilies[] = {
+    {"uniform ones", [](Rng&) { return 1.0; }},
+    {"uniform zeros", [](Rng&) { return 0.0; }},
+    {"small integers",
+     [](Rng& rng) { return double(std::uniform_int_distribution<int>(0, 3)(rng)); }},
+    {"signed integers",
+     [](Rng& rng) { return double(std::uniform_int_distribution<int>(-3, 3)(rng)); }},
+    {"reals", [](Rng& rng) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); }},
+    {"NaN, infinities, huge and negative values", &WithSpecials},
+    {"costs around the search start", &AroundSearchStart},
+};
+
+TEST(Differential, SmallRandomImages) {
+    for (const Family& family : kFamilies) {
+        Rng rng(20261218);
+        for (int i = 0; i < 300; ++i) {
+            SCOPED_TRACE(std::string(family.name) + ", case " + std::to_string(i));
+            ExpectSameAsLiteral(RandomProblem(rng, family.values));
+        }
+    }
+}
+
+Problem LargeProblem(int rows, int cols, double radius, const ValueSource& values, Rng& rng) {
+    Problem p{rows,     cols,     std::vector<double>(static_cast<std::size_t>(rows) * cols),
+              cols / 2, rows / 2, radius};
+    for (double& v : p.image) v = values(rng);
+    return p;
+}
+
+TEST(Differential, LargeImagesAndRadii) {
+    Rng rng(7);
+    const auto smallInt = kFamilies[2].values;
+    ExpectSameAsLiteral(LargeProblem(200, 200, 10000.0, smallInt, rng));
+    ExpectSameAsLiteral(LargeProblem(150, 190, 10000.0, kFamilies[0].values, rng));
+    ExpectSameAsLiteral(LargeProblem(180, 170, 60.0, kFamilies[4].values, rng));  // stops midway
+    ExpectSameAsLiteral(LargeProblem(120, 130, 10000.0, &WithSpecials, rng));
+}
+
+// A free middle row is expanded end to end before anything else, leaving both outer
+// rows in the active list: 12000 entries, past the fixed list's 10000.
+TEST(Differential, ActiveListPastTenThousand) {
+    Rng rng(11);
+    const ValueSource positive = [](Rng& r) {
+        return double(std::uniform_int_distribution<int>(1, 3)(r));
+    };
+    Problem p = LargeProblem(3, 6000, 10000.0, positive, rng);
+    for (int x = 0; x < p.cols; ++x) p.image[1 + 3 * x] = 0.0;
+    p.seedX = 0;
+    p.seedY = 1;
+    ExpectSameAsLiteral(p);
+}
+
+}  // namespace
