@@ -1,0 +1,40 @@
+// Entry point of sev_distance_transform_3d_dll: D = sev_distance_transform_3d_dll(BW).
+#include <cstdint>
+
+#include "distance_transform_3d.hpp"
+#include "mex.h"
+#include "mexgate.hpp"
+
+namespace {
+
+constexpr const char* kName = "sev_distance_transform_3d_dll";
+
+// The kernel counts voxels and forms linear indices in 32-bit integers.
+bool FitsIndices(const int* dims) {
+    const std::int64_t voxels = std::int64_t{dims[0]} * dims[1] * dims[2];
+    return voxels < (std::int64_t{1} << 31);
+}
+
+}  // namespace
+
+void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+    mexgate::run(kName, [&] {
+        if (nrhs != 1) mexgate::fail("usage", "Syntax: D = sev_distance_transform_3d_dll(BW)");
+        const mxArray* input = prhs[0];
+        if (mxGetNumberOfDimensions_700(input) != 3) {
+            mexgate::fail("not3D", "The input matrix must be of 3D!");
+        }
+        if (mxGetClassID(input) != mxUINT8_CLASS) {
+            mexgate::fail("notUint8", "The input matrix must be of type UINT8!");
+        }
+        const int* dims = mxGetDimensions_700(input);
+        if (!FitsIndices(dims)) {
+            mexgate::fail("tooLarge", "The input matrix must have fewer than 2^31 elements!");
+        }
+        const auto* volume = reinterpret_cast<const unsigned char*>(mxGetPr(input));
+
+        plhs[0] = mxCreateNumericArray_700(3, dims, mxDOUBLE_CLASS, mxREAL);
+        double* distance = mxGetPr(plhs[0]);
+        DistanceTransform3D<unsigned char, double>(volume, distance, dims);
+    });
+}

@@ -1,0 +1,30 @@
+% D = sev_distance_transform_3d_dll (BW)
+%
+% Distance map of a 3-D uint8 volume by fast marching.
+%
+% Every interior voxel of BW that holds exactly 1 is a source. Every other
+% interior voxel gets its distance, in voxel units, to the nearest source,
+% computed by first-order fast marching over the six face neighbours (so
+% diagonal distances are approximate: two steps apart diagonally gives
+% 1 + sqrt(2)/2 rather than sqrt(2)). Voxels on a face of the volume are never
+% sources and are never written: D is 0 there, whatever BW holds. Values other
+% than 1 (0, 2 to 255) all count as background. Without any source, D is all 0.
+%
+% Input
+%   BW  3-D uint8 array with fewer than 2^31 elements.
+%
+% Output
+%   D   double array of the size of BW.
+%
+% Errors (identifier: message)
+%   sev_distance_transform_3d_dll:usage     "Syntax: D = sev_distance_transform_3d_dll(BW)"
+%                                           (not exactly one input)
+%   sev_distance_transform_3d_dll:not3D     "The input matrix must be of 3D!"
+%   sev_distance_transform_3d_dll:notUint8  "The input matrix must be of type UINT8!"
+%   sev_distance_transform_3d_dll:tooLarge  "The input matrix must have fewer than 2^31 elements!"
+%   sev_distance_transform_3d_dll:outOfMemory  "Out of memory." (scratch memory not available)
+% The checks come in this order, so a 2-D array of any class gets the 3-D message.
+%
+% Example
+%   BW = zeros (5, 5, 5, "uint8"); BW(3, 3, 3) = 1;
+%   D = sev_distance_transform_3d_dll (BW);   % D(3,3,2) is 1, D(2,2,3) 1.7071
