@@ -1,0 +1,192 @@
+// The shipped .mexa64 driven through the test host.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "testhost.hpp"
+
+// Array allocations of the whole process, the plug-in's included (this
+// executable's definitions take precedence over the standard library's): a
+// count of live blocks, and a countdown that makes the n-th one fail.
+namespace {
+long live_arrays = 0;
+int fail_countdown = 0;  // 0: never fail
+}  // namespace
+
+void* operator new[](std::size_t size) {
+    if (fail_countdown > 0 && --fail_countdown == 0) throw std::bad_alloc();
+    void* block = std::malloc(size ? size : 1);
+    if (!block) throw std::bad_alloc();
+    ++live_arrays;
+    return block;
+}
+void operator delete[](void* block) noexcept {
+    if (!block) return;
+    --live_arrays;
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept { operator delete[](block); }
+
+namespace {
+
+using testhost::Array;
+
+constexpr const char* kName = "sev_distance_transform_3d_dll";
+
+const testhost::Plugin& Plugin() {
+    static testhost::Plugin plugin(MEX_PLUGIN_PATH);
+    return plugin;
+}
+
+Array Volume(std::vector<int> dims) { return testhost::numeric(mxUINT8_CLASS, std::move(dims)); }
+
+Array Checkerboard(int size) {
+    Array v = Volume({size, size, size});
+    auto* p = testhost::data<std::uint8_t>(v.get());
+    for (int k = 0; k < size; ++k)
+        for (int j = 0; j < size; ++j)
+            for (int i = 0; i < size; ++i) p[i + size * (j + size * k)] = (i + j + k) % 2 == 0;
+    return v;
+}
+
+const std::vector<std::string> kSuccessCalls = {"mxGetNumberOfDimensions_700", "mxGetClassID",
+                                                "mxGetDimensions_700",         "mxGetPr",
+                                                "mxCreateNumericArray_700",    "mxGetPr"};
+
+struct Refusal {
+    const char* name;
+    int inputs;  // how many times the array is passed
+    mxClassID classid;
+    std::vector<int> dims;
+    const char* mnemonic;
+    const char* message;
+    std::vector<std::string> calls;
+};
+
+class Refusals : public testing::TestWithParam<Refusal> {};
+
+TEST_P(Refusals, RaiseBeforeCreatingAnything) {
+    const Refusal& c = GetParam();
+    Array input = testhost::numeric(c.classid, c.dims);
+    ASSERT_NE(input, nullptr);
+    std::vector<const mxArray*> inputs(c.inputs, input.get());
+    auto r = Plugin().call(1, inputs);
+    ASSERT_TRUE(r.raised);
+    EXPECT_EQ(r.identifier, std::string(kName) + ":" + c.mnemonic);
+    EXPECT_EQ(r.message, c.message);
+    EXPECT_EQ(r.calls, c.calls);
+    EXPECT_FALSE(r.allocated());
+    EXPECT_EQ(r.outputs[0], nullptr);
+}
+
+const char* const kUsage = "Syntax: D = sev_distance_transform_3d_dll(BW)";
+const char* const kNot3D = "The input matrix must be of 3D!";
+const char* const kNotUint8 = "The input matrix must be of type UINT8!";
+const std::vector<std::string> kAtUsage = {"mexErrMsgIdAndTxt"};
+const std::vector<std::string> kAt3D = {"mxGetNumberOfDimensions_700", "mexErrMsgIdAndTxt"};
+const std::vector<std::string> kAtClass = {"mxGetNumberOfDimensions_700", "mxGetClassID",
+                                           "mexErrMsgIdAndTxt"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Refusals,
+    testing::Values(
+        Refusal{"no_input", 0, mxUINT8_CLASS, {5, 5, 5}, "usage", kUsage, kAtUsage},
+        Refusal{"two_inputs", 2, mxUINT8_CLASS, {5, 5, 5}, "usage", kUsage, kAtUsage},
+        Refusal{"uint8_2d", 1, mxUINT8_CLASS, {5, 5}, "not3D", kNot3D, kAt3D},
+        Refusal{"uint8_trailing_singleton", 1, mxUINT8_CLASS, {5, 5, 1}, "not3D", kNot3D, kAt3D},
+        Refusal{"uint8_4d", 1, mxUINT8_CLASS, {3, 3, 3, 2}, "not3D", kNot3D, kAt3D},
+        Refusal{"double_2d_gets_3d_message", 1, mxDOUBLE_CLASS, {5, 5}, "not3D", kNot3D, kAt3D},
+        Refusal{"double", 1, mxDOUBLE_CLASS, {5, 5, 5}, "notUint8", kNotUint8, kAtClass},
+        Refusal{"int8", 1, mxINT8_CLASS, {5, 5, 5}, "notUint8", kNotUint8, kAtClass},
+        Refusal{"logical", 1, mxLOGICAL_CLASS, {5, 5, 5}, "notUint8", kNotUint8, kAtClass},
+        Refusal{"uint16", 1, mxUINT16_CLASS, {5, 5, 5}, "notUint8", kNotUint8, kAtClass},
+        Refusal{"cell", 1, mxCELL_CLASS, {2, 2, 2}, "notUint8", kNotUint8, kAtClass}),
+    [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+
+// 2^31 voxels: the input's block is reserved but never touched.
+TEST(DistanceHost, RefusesTwoToThe31VoxelsBeforeOutput) {
+    Array input = Volume({1024, 1024, 2048});
+    ASSERT_NE(input, nullptr);
+    auto r = Plugin().call(1, {input.get()});
+    ASSERT_TRUE(r.raised);
+    EXPECT_EQ(r.identifier, std::string(kName) + ":tooLarge");
+    EXPECT_EQ(r.message, "The input matrix must have fewer than 2^31 elements!");
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"mxGetNumberOfDimensions_700", "mxGetClassID",
+                                                 "mxGetDimensions_700", "mexErrMsgIdAndTxt"}));
+    EXPECT_FALSE(r.allocated());
+}
+
+TEST(DistanceHost, CentreSourceThroughTheHost) {
+    Array v = Volume({5, 5, 5});
+    testhost::data<std::uint8_t>(v.get())[62] = 1;  // (2, 2, 2)
+    auto r = Plugin().call(0, {v.get()});           // nlhs 0 still fills slot 0
+    ASSERT_FALSE(r.raised) << r.message;
+    EXPECT_EQ(r.calls, kSuccessCalls);
+    const mxArray* d = r.outputs[0].get();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(mxGetClassID(d), mxDOUBLE_CLASS);
+    EXPECT_EQ(testhost::dims(d), (std::vector<int>{5, 5, 5}));
+    const double* p = testhost::data<double>(d);
+    EXPECT_EQ(p[62], 0.0);
+    EXPECT_EQ(p[61], 1.0);
+    EXPECT_NEAR(p[36], 1 + std::sqrt(2.0) / 2, 1e-12);                       // (1, 2, 1)
+    EXPECT_NEAR(p[31], 1 + std::sqrt(2.0) / 2 + 1 / std::sqrt(3.0), 1e-12);  // (1, 1, 1)
+    EXPECT_EQ(p[0], 0.0);                                                    // border
+    EXPECT_EQ(testhost::data<std::uint8_t>(v.get())[62], 1);                 // input unchanged
+    EXPECT_EQ(r.leaked_blocks, 0u);
+}
+
+TEST(DistanceHost, EmptyAndThinVolumesGiveZerosOfTheirShape) {
+    for (std::vector<int> dims : {std::vector<int>{0, 4, 4}, {2, 6, 6}, {0, 65536, 65536}}) {
+        Array v = Volume(dims);
+        auto r = Plugin().call(1, {v.get()});
+        ASSERT_FALSE(r.raised) << r.message;
+        EXPECT_EQ(testhost::dims(r.outputs[0].get()), dims);
+        const double* p = testhost::data<double>(r.outputs[0].get());
+        for (size_t i = 0; i < testhost::element_count(r.outputs[0].get()); ++i)
+            ASSERT_EQ(p[i], 0.0);
+    }
+}
+
+// Dense sources queue more entries than there are voxels; the call still succeeds.
+TEST(DistanceHost, CheckerboardSucceeds) {
+    Array v = Checkerboard(8);
+    auto r = Plugin().call(1, {v.get()});
+    ASSERT_FALSE(r.raised) << r.identifier << " " << r.message;
+    const double* p = testhost::data<double>(r.outputs[0].get());
+    EXPECT_EQ(p[1 + 8 * (1 + 8 * 2)], 0.0);                          // (1, 1, 2), a source
+    EXPECT_NEAR(p[1 + 8 * (1 + 8 * 1)], 1 / std::sqrt(3.0), 1e-15);  // (1, 1, 1)
+}
+
+// Each of the kernel's array allocations in turn fails: the first heap block, the
+// state array, and the first enlargement of the heap (the 16^3 checkerboard
+// outgrows the first block). The call ends with the host error and every block
+// the kernel took is released; the output array belongs to the host.
+TEST(DistanceHost, ScratchMemoryFailureBecomesAHostError) {
+    Array v = Checkerboard(16);
+    for (int failing = 1; failing <= 3; ++failing) {
+        SCOPED_TRACE(testing::Message() << "allocation " << failing);
+        const long before = live_arrays;
+        fail_countdown = failing;
+        auto r = Plugin().call(1, {v.get()});
+        const bool exhausted = fail_countdown == 0;
+        fail_countdown = 0;
+        EXPECT_TRUE(exhausted);
+        ASSERT_TRUE(r.raised);
+        EXPECT_EQ(r.identifier, std::string(kName) + ":outOfMemory");
+        EXPECT_EQ(r.message, "Out of memory.");
+        EXPECT_EQ(r.calls.back(), "mexErrMsgIdAndTxt");
+        EXPECT_EQ(live_arrays, before);
+        EXPECT_EQ(r.leaked_blocks, 0u);
+    }
+    auto r = Plugin().call(1, {v.get()});  // and the next call works
+    EXPECT_FALSE(r.raised) << r.message;
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+## sev_distance_transform_3d_dll in GNU Octave: values, refusals, and that
+## Octave survives every refusal.
+addpath (getenv ("MEX_OCTAVE_TEST_LIB"));
+load_plugins ();
+
+name = "sev_distance_transform_3d_dll";
+s2 = 1 + sqrt (2) / 2;
+s3 = s2 + 1 / sqrt (3);
+
+## One source at the centre of 5x5x5.
+BW = zeros (5, 5, 5, "uint8");
+BW(3, 3, 3) = 1;
+D = sev_distance_transform_3d_dll (BW);
+assert (class (D), "double");
+assert (size (D), [5 5 5]);
+expected = zeros (5, 5, 5);
+[i, j, k] = ndgrid (2:4, 2:4, 2:4);
+away = (i != 3) + (j != 3) + (k != 3);
+levels = [0 1 s2 s3];
+expected(2:4, 2:4, 2:4) = levels(away + 1);
+assert (D, expected, 1e-12);
+
+## Ties: the voxel that leaves the heap first is used by the other (1.965926, not 2).
+BW = zeros (3, 5, 5, "uint8");
+BW(2, 2, 2) = 1;
+BW(2, 3, 4) = 1;
+D = sev_distance_transform_3d_dll (BW);
+assert (squeeze (D(2, 2:4, 2:4)), [0 1 1; 1 1 0; 1.965926 1.707107 1], 5e-7);
+
+## A line, and inputs that give all zeros.
+BW = zeros (6, 3, 3, "uint8");
+BW(2, 2, 2) = 1;
+assert (sev_distance_transform_3d_dll (BW)(:, 2, 2)', [0 0 1 2 3 0]);
+BW = zeros (5, 5, 5, "uint8");
+BW(3, 3, 3) = 255;
+BW(1, 3, 3) = 1;
+assert (sev_distance_transform_3d_dll (BW), zeros (5, 5, 5));
+assert (sev_distance_transform_3d_dll (ones (3, 3, 3, "uint8")), zeros (3, 3, 3));
+assert (size (sev_distance_transform_3d_dll (zeros (0, 4, 4, "uint8"))), [0 4 4]);
+
+## Dense sources: every voxel of a checkerboard has a source on each axis.
+[i, j, k] = ndgrid (1:8, 1:8, 1:8);
+BW = uint8 (mod (i + j + k, 2) == 1);
+D = sev_distance_transform_3d_dll (BW);
+inner = D(2:7, 2:7, 2:7);
+assert (inner(BW(2:7, 2:7, 2:7) == 1), zeros (108, 1));
+assert (inner(BW(2:7, 2:7, 2:7) == 0), repmat (1 / sqrt (3), 108, 1), 1e-15);
+
+## Refusals, each followed by a call that must still work.
+BW = zeros (5, 5, 5, "uint8");
+BW(3, 3, 3) = 1;
+good = sev_distance_transform_3d_dll (BW);
+usage = "Syntax: D = sev_distance_transform_3d_dll(BW)";
+not_3d = "The input matrix must be of 3D!";
+not_uint8 = "The input matrix must be of type UINT8!";
+refusals = {
+  @() sev_distance_transform_3d_dll (), [name ":usage"], usage;
+  @() sev_distance_transform_3d_dll (BW, BW), [name ":usage"], usage;
+  @() sev_distance_transform_3d_dll (zeros (5, 5, "uint8")), [name ":not3D"], not_3d;
+  @() sev_distance_transform_3d_dll (zeros (5, 5)), [name ":not3D"], not_3d;
+  @() sev_distance_transform_3d_dll (zeros (3, 3, 3, 2, "uint8")), [name ":not3D"], not_3d;
+  @() sev_distance_transform_3d_dll (sparse (5, 5)), [name ":not3D"], not_3d;
+  @() sev_distance_transform_3d_dll (uint8 (1)), [name ":not3D"], not_3d;
+  @() sev_distance_transform_3d_dll (double (BW)), [name ":notUint8"], not_uint8;
+  @() sev_distance_transform_3d_dll (int8 (BW)), [name ":notUint8"], not_uint8;
+  @() sev_distance_transform_3d_dll (BW > 0), [name ":notUint8"], not_uint8;
+  @() sev_distance_transform_3d_dll (single (BW)), [name ":notUint8"], not_uint8;
+  @() sev_distance_transform_3d_dll (complex (double (BW))), [name ":notUint8"], not_uint8;
+  @() sev_distance_transform_3d_dll (char (BW + 65)), [name ":notUint8"], not_uint8;
+  @() sev_distance_transform_3d_dll (cell (2, 2, 2)), [name ":notUint8"], not_uint8;
+};
+for r = 1:rows (refusals)
+  [fn, id, msg] = refusals{r, :};
+  expect_error (fn, id, msg);
+  assert (sev_distance_transform_3d_dll (BW), good);
+endfor
+
+## The help text.
+text = evalc ("help sev_distance_transform_3d_dll");
+assert (! isempty (strfind (text, "D = sev_distance_transform_3d_dll (BW)")));
+
+disp ("sev_distance_transform_3d_dll: Octave tests passed");
