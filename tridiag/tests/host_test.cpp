@@ -1,0 +1,318 @@
+// The shipped .mexa64 driven through the test host.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "testhost.hpp"
+
+#if defined(__linux__)
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+using testhost::Array;
+using Vec = std::vector<double>;
+using Dims = std::vector<int>;
+
+const testhost::Plugin& Plugin() {
+    static testhost::Plugin plugin(MEX_PLUGIN_PATH);
+    return plugin;
+}
+
+Array Double(const Vec& values, Dims dims) {
+    Array a = testhost::numeric(mxDOUBLE_CLASS, std::move(dims));
+    std::copy(values.begin(), values.end(), testhost::data<double>(a.get()));
+    return a;
+}
+Array Column(const Vec& values) { return Double(values, {static_cast<int>(values.size()), 1}); }
+Array Row(const Vec& values) { return Double(values, {1, static_cast<int>(values.size())}); }
+
+// The elements of an output, after checking that it is a double column of that length.
+Vec ColumnValues(const Array& a, std::size_t rows) {
+    EXPECT_NE(a, nullptr);
+    if (!a) return {};
+    EXPECT_EQ(mxGetClassID(a.get()), mxDOUBLE_CLASS);
+    EXPECT_EQ(testhost::dims(a.get()), (Dims{static_cast<int>(rows), 1}));
+    const double* p = testhost::data<double>(a.get());
+    return Vec(p, p + testhost::element_count(a.get()));
+}
+
+int Count(const std::vector<std::string>& calls, const std::string& op) {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), op));
+}
+
+constexpr const char* kNotRealDouble = "sev_tridiagonal_Thomas:notRealDouble";
+constexpr const char* kTooShort = "sev_tridiagonal_Thomas:tooShort";
+constexpr const char* kTooLarge = "sev_tridiagonal_Thomas:tooLarge";
+
+// The worked example: A = [2 1 0; 4 5 2; 0 6 11], f = A * [1; 2; 3].
+const Vec kA{2, 5, 11}, kB{1, 2}, kC{4, 6}, kL{2, 2}, kD{2, 3, 7}, kU{1, 2}, kF{4, 20, 45},
+    kX{1, 2, 3};
+
+TEST(ThomasHost, WorkedExampleFromRowsAndColumnsGivesColumns) {
+    for (auto make : {Column, Row}) {
+        Array a = make(kA), b = make(kB), c = make(kC);
+        auto r = Plugin().call(3, {a.get(), b.get(), c.get()});
+        ASSERT_FALSE(r.raised) << r.message;
+        EXPECT_EQ(ColumnValues(r.outputs[0], 2), kL);
+        EXPECT_EQ(ColumnValues(r.outputs[1], 3), kD);
+        EXPECT_EQ(ColumnValues(r.outputs[2], 2), kU);
+        EXPECT_EQ(Count(r.calls, "mxCreateDoubleMatrix_700"), 3);
+
+        Array l = make(kL), d = make(kD), u = make(kU), f = make(kF);
+        auto s = Plugin().call(1, {l.get(), d.get(), u.get(), f.get()});
+        ASSERT_FALSE(s.raised) << s.message;
+        EXPECT_EQ(ColumnValues(s.outputs[0], 3), kX);
+        // Scratch comes from the process heap, not from the host.
+        EXPECT_EQ(Count(s.calls, "mxCalloc"), 0);
+        EXPECT_EQ(s.leaked_blocks, 0u);
+    }
+}
+
+TEST(ThomasHost, ZeroPivotGivesInfinitiesAndNaNs) {
+    Array a = Column({0, 1}), b = Column({1}), c = Column({1});
+    auto r = Plugin().call(3, {a.get(), b.get(), c.get()});
+    ASSERT_FALSE(r.raised) << r.message;
+    const double inf = INFINITY;
+    EXPECT_EQ(ColumnValues(r.outputs[0], 1), Vec{inf});
+    EXPECT_EQ(ColumnValues(r.outputs[1], 2), (Vec{0, -inf}));
+    EXPECT_EQ(ColumnValues(r.outputs[2], 1), Vec{1});
+    Array f = Column({1, 1});
+    auto s =
+        Plugin().call(1, {r.outputs[0].get(), r.outputs[1].get(), r.outputs[2].get(), f.get()});
+    const Vec x = ColumnValues(s.outputs[0], 2);
+    ASSERT_EQ(x.size(), 2u);
+    EXPECT_TRUE(std::isnan(x[0]) && std::isnan(x[1]));
+}
+
+// n comes from a (or f) alone: a matrix counts all its elements, and longer
+// off-diagonals are read only as far as needed.
+TEST(ThomasHost, OrderComesFromTheFirstOrLastInput) {
+    Array a = Double({4, 1, 1, 4}, {2, 2}), b = Column({1, 1, 1, 99}), c = Column({1, 1, 1, 99});
+    auto r = Plugin().call(3, {a.get(), b.get(), c.get()});
+    ASSERT_FALSE(r.raised) << r.message;
+    ColumnValues(r.outputs[1], 4);
+    ColumnValues(r.outputs[0], 3);
+
+    Array l = Column({2, 2, 99}), d = Column({2, 3, 7, 99}), u = Column({1, 2, 99}), f = Row(kF);
+    auto s = Plugin().call(1, {l.get(), d.get(), u.get(), f.get()});
+    ASSERT_FALSE(s.raised) << s.message;
+    EXPECT_EQ(ColumnValues(s.outputs[0], 3), kX);
+}
+
+TEST(ThomasHost, OrderOneReadsNeitherOffDiagonal) {
+    Array a = Column({-4}), empty = Column({});
+    auto r = Plugin().call(3, {a.get(), empty.get(), empty.get()});
+    ASSERT_FALSE(r.raised) << r.message;
+    EXPECT_EQ(ColumnValues(r.outputs[0], 0), Vec{});
+    EXPECT_EQ(ColumnValues(r.outputs[1], 1), Vec{-4});
+    EXPECT_EQ(ColumnValues(r.outputs[2], 0), Vec{});
+
+    Array f = Column({2});
+    auto s = Plugin().call(1, {empty.get(), a.get(), empty.get(), f.get()});
+    ASSERT_FALSE(s.raised) << s.message;
+    EXPECT_EQ(ColumnValues(s.outputs[0], 1), Vec{-0.5});
+}
+
+TEST(ThomasHost, EmptyInputsGiveEmptyColumns) {
+    Array empty = Double({}, {0, 0});
+    auto r = Plugin().call(3, {empty.get(), empty.get(), empty.get()});
+    ASSERT_FALSE(r.raised) << r.message;
+    for (const Array& out : r.outputs) EXPECT_EQ(ColumnValues(out, 0), Vec{});
+    auto s = Plugin().call(1, {empty.get(), empty.get(), empty.get(), empty.get()});
+    ASSERT_FALSE(s.raised) << s.message;
+    EXPECT_EQ(ColumnValues(s.outputs[0], 0), Vec{});
+}
+
+// The host gives max(nlhs, 1) slots; those alone are filled, with the same factors.
+TEST(ThomasHost, FewerOutputsFillOnlyTheSlotsThatExist) {
+    Array a = Row(kA), b = Row(kB), c = Row(kC);
+    const Vec want[] = {kL, kD, kU};
+    for (int nlhs : {0, 1, 2}) {
+        auto r = Plugin().call(nlhs, {a.get(), b.get(), c.get()});
+        ASSERT_FALSE(r.raised) << r.message;
+        const std::size_t slots = std::max(nlhs, 1);
+        ASSERT_EQ(r.outputs.size(), slots);
+        for (std::size_t k = 0; k < slots; ++k) {
+            EXPECT_EQ(ColumnValues(r.outputs[k], want[k].size()), want[k]) << "nlhs " << nlhs;
+        }
+        EXPECT_EQ(Count(r.calls, "mxCreateDoubleMatrix_700"), static_cast<int>(slots));
+        EXPECT_EQ(Count(r.calls, "mxCalloc"), 0);
+    }
+}
+
+TEST(ThomasHost, OtherInputCountsReturnAtOnce) {
+    Array x = Column(kA);
+    for (int nrhs : {0, 1, 2, 5, 6}) {
+        std::vector<const mxArray*> inputs(nrhs, x.get());
+        auto r = Plugin().call(3, inputs);
+        EXPECT_FALSE(r.raised) << "nrhs " << nrhs;
+        EXPECT_TRUE(r.calls.empty()) << "nrhs " << nrhs;
+        for (const Array& out : r.outputs) EXPECT_EQ(out, nullptr);
+    }
+}
+
+struct Refusal {
+    const char* name;
+    int bad;           // which input is replaced, -1 for none
+    const char* kind;  // what replaces it
+    bool solution;     // four inputs instead of three
+    const char* identifier;
+};
+
+class Refusals : public testing::TestWithParam<Refusal> {};
+
+Array Make(const std::string& kind, const Vec& good) {
+    if (kind == "single") return testhost::numeric(mxSINGLE_CLASS, {3, 1});
+    if (kind == "int32") return testhost::numeric(mxINT32_CLASS, {3, 1});
+    if (kind == "logical") return testhost::numeric(mxLOGICAL_CLASS, {3, 1});
+    if (kind == "char") return testhost::numeric(mxCHAR_CLASS, {1, 3});
+    if (kind == "complex") return testhost::numeric(mxDOUBLE_CLASS, {3, 1}, mxCOMPLEX);
+    if (kind == "sparse") return testhost::sparse(3, 3);
+    if (kind == "cell") return testhost::cell({3, 1});
+    if (kind == "short") return Column(Vec(good.begin(), good.end() - 1));
+    return Column(good);
+}
+
+TEST_P(Refusals, RaiseBeforeCreatingAnything) {
+    const Refusal& p = GetParam();
+    const std::vector<Vec> good =
+        p.solution ? std::vector<Vec>{kL, kD, kU, kF} : std::vector<Vec>{kA, kB, kC};
+    std::vector<Array> inputs;
+    std::vector<const mxArray*> raw;
+    for (int k = 0; k < static_cast<int>(good.size()); ++k) {
+        inputs.push_back(Make(k == p.bad ? p.kind : "good", good[k]));
+        raw.push_back(inputs.back().get());
+    }
+    auto r = Plugin().call(3, raw);
+    ASSERT_TRUE(r.raised);
+    EXPECT_EQ(r.identifier, p.identifier);
+    EXPECT_FALSE(r.message.empty());
+    EXPECT_FALSE(r.allocated());
+    for (const Array& out : r.outputs) EXPECT_EQ(out, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, Refusals,
+                         testing::Values(Refusal{"a_single", 0, "single", false, kNotRealDouble},
+                                         Refusal{"b_int32", 1, "int32", false, kNotRealDouble},
+                                         Refusal{"c_logical", 2, "logical", false, kNotRealDouble},
+                                         Refusal{"a_char", 0, "char", false, kNotRealDouble},
+                                         Refusal{"b_complex", 1, "complex", false, kNotRealDouble},
+                                         Refusal{"a_sparse", 0, "sparse", false, kNotRealDouble},
+                                         Refusal{"c_cell", 2, "cell", false, kNotRealDouble},
+                                         Refusal{"b_short", 1, "short", false, kTooShort},
+                                         Refusal{"c_short", 2, "short", false, kTooShort},
+                                         Refusal{"l_single", 0, "single", true, kNotRealDouble},
+                                         Refusal{"d_complex", 1, "complex", true, kNotRealDouble},
+                                         Refusal{"u_sparse", 2, "sparse", true, kNotRealDouble},
+                                         Refusal{"f_cell", 3, "cell", true, kNotRealDouble},
+                                         Refusal{"l_short", 0, "short", true, kTooShort},
+                                         Refusal{"d_short", 1, "short", true, kTooShort},
+                                         Refusal{"u_short", 2, "short", true, kTooShort}),
+                         [](const testing::TestParamInfo<Refusal>& info) {
+                             return info.param.name;
+                         });
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// 2^31 elements (16 GiB of untouched, lazily mapped zeros): one more than the
+// host interface can size an output with. (Skipped under AddressSanitizer, whose
+// shadow of such a block takes 2 GiB of real memory.)
+TEST(ThomasHost, OrderOfTwoToThe31IsRefused) {
+    if (kAddressSanitizer) GTEST_SKIP() << "the shadow of a 16 GiB block";
+    Array huge = testhost::numeric(mxDOUBLE_CLASS, {65536, 32768});
+    if (!huge) GTEST_SKIP() << "no address space for a 16 GiB input";
+    Array small = Column(kA);
+    auto r = Plugin().call(3, {huge.get(), small.get(), small.get()});
+    auto s = Plugin().call(1, {small.get(), small.get(), small.get(), huge.get()});
+    for (const auto* result : {&r, &s}) {
+        ASSERT_TRUE(result->raised);
+        EXPECT_EQ(result->identifier, kTooLarge);
+        EXPECT_FALSE(result->allocated());
+    }
+}
+
+// The cap on the address space and the ELF object's exports are Linux matters.
+#if defined(__linux__)
+
+// Virtual memory in use by this process, in bytes.
+std::uint64_t AddressSpaceInUse() {
+    unsigned long long pages = 0;
+    FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm) {
+        if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
+        std::fclose(statm);
+    }
+    return pages * 4096;
+}
+
+struct MemoryCase {
+    int nlhs;
+    std::vector<const mxArray*> inputs;
+    std::uint64_t output_bytes;  // what the outputs of the call take
+};
+
+// Caps the address space to leave room for the outputs but not for the scratch
+// memory, makes the call and returns 0 when it ended in the host error for memory.
+int CallWithoutRoomForScratch(const MemoryCase& c) {
+    const std::uint64_t limit = AddressSpaceInUse() + c.output_bytes + (64u << 20);
+    const rlimit cap{limit, limit};
+    if (setrlimit(RLIMIT_AS, &cap) != 0) return 2;
+    auto r = Plugin().call(c.nlhs, c.inputs);
+    std::fprintf(stderr, "raised %d id '%s' message '%s'\n", r.raised, r.identifier.c_str(),
+                 r.message.c_str());
+    return r.raised && r.leaked_blocks == 0 ? 0 : 1;
+}
+
+// In a child process, so that the cap stays there. (Skipped under
+// AddressSanitizer, which reserves a vast address space and does not let a failed
+// allocation throw.)
+TEST(ThomasHostDeathTest, ScratchThatCannotBeHadEndsInAHostError) {
+    if (kAddressSanitizer) GTEST_SKIP() << "needs a cap on the address space";
+    constexpr int kRows = 1 << 24;  // 128 MiB a vector
+    constexpr std::uint64_t kBytes = std::uint64_t{kRows} * sizeof(double);
+    Array a = testhost::numeric(mxDOUBLE_CLASS, {kRows, 1});
+    Plugin();
+    const MemoryCase cases[] = {
+        {1, {a.get(), a.get(), a.get()}, kBytes},           // d and u in scratch
+        {1, {a.get(), a.get(), a.get(), a.get()}, kBytes},  // y in scratch
+    };
+    for (const MemoryCase& c : cases) {
+        EXPECT_EXIT(std::_Exit(CallWithoutRoomForScratch(c)), testing::ExitedWithCode(0),
+                    "raised 1 id 'sev_tridiagonal_Thomas:outOfMemory' message 'Out of memory.'");
+    }
+}
+
+// The shipped object exports mexFunction alone, bound to version node MEX.
+TEST(ThomasHost, ExportsOnlyMexFunction) {
+    const std::string command = std::string("nm -D --defined-only --with-symbol-versions ") +
+                                MEX_PLUGIN_PATH + " | awk '$2 != \"A\" {print $3}'";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[256];
+    while (fgets(buf, sizeof buf, pipe)) out += buf;
+    EXPECT_EQ(pclose(pipe), 0);
+    EXPECT_EQ(out, "mexFunction@@MEX\n");
+}
+
+#else
+
+TEST(ThomasHost, LinuxOnlyChecks) {
+    GTEST_SKIP() << "scratch under a capped address space, ELF exports";
+}
+
+#endif
+
+}  // namespace
