@@ -12,7 +12,7 @@ constexpr const char* kName = "seeded_path_map";
 constexpr double kDefaultRadius = 10000.0;
 
 // mxCalloc ends the call with a host error when memory cannot be had.
-constexpr ScratchAllocator kHostScratch{&mxCalloc, &mxFree};
+const ScratchAllocator kHostScratch{&mxCalloc, &mxFree};
 
 bool IsNumericClass(mxClassID classid) {
     return classid == mxDOUBLE_CLASS || classid == mxSINGLE_CLASS ||

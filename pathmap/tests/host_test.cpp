@@ -1,0 +1,196 @@
+// The shipped plug-in driven through the test host.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "testhost.hpp"
+
+namespace {
+
+using testhost::Array;
+
+const testhost::Plugin& Plugin() {
+    static testhost::Plugin plugin(MEX_PLUGIN_PATH);
+    return plugin;
+}
+
+Array Filled(int rows, int cols, double value) {
+    Array a = testhost::numeric(mxDOUBLE_CLASS, {rows, cols});
+    std::fill_n(testhost::data<double>(a.get()), testhost::element_count(a.get()), value);
+    return a;
+}
+
+Array Scalar(mxClassID classid, double value) {
+    Array a = testhost::numeric(classid, {1, 1});
+    switch (classid) {
+        case mxSINGLE_CLASS:
+            *testhost::data<float>(a.get()) = static_cast<float>(value);
+            break;
+        case mxINT32_CLASS:
+            *testhost::data<std::int32_t>(a.get()) = static_cast<std::int32_t>(value);
+            break;
+        default:
+            *testhost::data<double>(a.get()) = value;
+            break;
+    }
+    return a;
+}
+
+// The steps of an output, column-major, as ints.
+std::vector<int> Steps(const Array& a) {
+    const auto* p = testhost::data<std::int8_t>(a.get());
+    return std::vector<int>(p, p + testhost::element_count(a.get()));
+}
+
+testhost::CallResult CallPathMap(const std::vector<const mxArray*>& inputs) {
+    testhost::CallResult r = Plugin().call(2, inputs);
+    EXPECT_FALSE(r.raised) << r.identifier << ": " << r.message;
+    EXPECT_EQ(r.leaked_blocks, 0u);
+    return r;
+}
+
+TEST(SeededPathMap, CentreOfOnesAndTheHostCallsItMakes) {
+    Array image = Filled(3, 3, 1.0), x = testhost::scalar(2), y = testhost::scalar(2);
+    auto r = CallPathMap({image.get(), x.get(), y.get()});
+    ASSERT_EQ(r.outputs.size(), 2u);
+    for (const Array& out : r.outputs) {
+        EXPECT_EQ(mxGetClassID(out.get()), mxINT8_CLASS);
+        EXPECT_EQ(testhost::dims(out.get()), (std::vector<int>{3, 3}));
+    }
+    EXPECT_EQ(Steps(r.outputs[0]), (std::vector<int>{1, 1, 1, 0, 0, 0, -1, -1, -1}));
+    EXPECT_EQ(Steps(r.outputs[1]), (std::vector<int>{1, 0, -1, 1, 0, -1, 1, 0, -1}));
+
+    // Both outputs exist before scratch memory is taken, and every block goes back.
+    const auto& calls = r.calls;
+    const auto first = [&](const char* op) {
+        return std::find(calls.begin(), calls.end(), op) - calls.begin();
+    };
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "mxCreateNumericArray_700"), 2);
+    EXPECT_LT(first("mxCreateNumericArray_700"), first("mxCalloc"));
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "mxCalloc"),
+              std::count(calls.begin(), calls.end(), "mxFree"));
+}
+
+// The seed's coordinates are truncated toward zero; other numeric classes are read as
+// their values; a fourth input of 1 stops after three expansions; inputs after it are ignored.
+TEST(SeededPathMap, CoordinatesAndRadiusAsTheyAreRead) {
+    Array image = Filled(4, 5, 1.0);
+    Array x2 = testhost::scalar(2), y1 = testhost::scalar(1);
+    const auto reference = CallPathMap({image.get(), x2.get(), y1.get()});
+
+    Array x29 = testhost::scalar(2.9), y15 = testhost::scalar(1.5);
+    Array xInt = Scalar(mxINT32_CLASS, 2), ySingle = Scalar(mxSINGLE_CLASS, 1);
+    Array huge = testhost::scalar(1e300), extra = testhost::cell({1, 1});
+    for (const auto& inputs : std::vector<std::vector<const mxArray*>>{
+             {image.get(), x29.get(), y15.get()},
+             {image.get(), xInt.get(), ySingle.get()},
+             {image.get(), x2.get(), y1.get(), huge.get(), extra.get()}}) {
+        const auto r = CallPathMap(inputs);
+        EXPECT_EQ(Steps(r.outputs[0]), Steps(reference.outputs[0]));
+        EXPECT_EQ(Steps(r.outputs[1]), Steps(reference.outputs[1]));
+    }
+
+    Array row = Filled(1, 5, 1.0), one = testhost::scalar(1);
+    const auto r = CallPathMap({row.get(), one.get(), one.get(), one.get()});
+    EXPECT_EQ(Steps(r.outputs[0]), (std::vector<int>{0, -1, -1, -1, 0}));
+}
+
+TEST(SeededPathMap, EmptyImageGivesEmptyOutputsWhateverTheSeed) {
+    Array nan = testhost::scalar(std::nan("")), far = testhost::scalar(100);
+    for (const std::vector<int>& dims : {std::vector<int>{0, 0}, {0, 5}, {3, 0}}) {
+        Array image = testhost::numeric(mxDOUBLE_CLASS, dims);
+        const auto r = CallPathMap({image.get(), nan.get(), far.get()});
+        for (const Array& out : r.outputs) {
+            EXPECT_EQ(mxGetClassID(out.get()), mxINT8_CLASS);
+            EXPECT_EQ(testhost::dims(out.get()), dims);
+        }
+        EXPECT_EQ(std::count(r.calls.begin(), r.calls.end(), "mxCalloc"), 0);
+    }
+}
+
+// 40000 columns do not fit 16-bit sizes: every pixel still points toward the seed.
+TEST(SeededPathMap, ImageWiderThan32767Columns) {
+    const int cols = 40000;
+    Array image = Filled(1, cols, 1.0), x = testhost::scalar(cols), y = testhost::scalar(1);
+    const auto r = CallPathMap({image.get(), x.get(), y.get()});
+    std::vector<int> expected(cols, 1);
+    expected.back() = 0;
+    EXPECT_EQ(Steps(r.outputs[0]), expected);
+    EXPECT_EQ(Steps(r.outputs[1]), std::vector<int>(cols, 0));
+}
+
+struct Refusal {
+    std::string name;
+    int nlhs;
+    std::vector<const mxArray*> inputs;
+    std::string mnemonic, message;
+};
+
+TEST(SeededPathMap, RefusalsComeBeforeAnyOutputOrMemory) {
+    Array ones = Filled(3, 3, 1.0), two = testhost::scalar(2), nan = testhost::scalar(std::nan(""));
+    Array int8Image = testhost::numeric(mxINT8_CLASS, {3, 3});
+    Array singleImage = testhost::numeric(mxSINGLE_CLASS, {3, 3});
+    Array logicalImage = testhost::numeric(mxLOGICAL_CLASS, {3, 3});
+    Array complexImage = testhost::numeric(mxDOUBLE_CLASS, {3, 3}, mxCOMPLEX);
+    Array sparseImage = testhost::sparse(3, 3), cellImage = testhost::cell({3, 3});
+    Array volume = testhost::numeric(mxDOUBLE_CLASS, {3, 3, 2});
+    Array empty = testhost::numeric(mxDOUBLE_CLASS, {0, 1}), cell = testhost::cell({1, 1});
+    Array complexTwo = testhost::numeric(mxDOUBLE_CLASS, {1, 1}, mxCOMPLEX);
+    Array text = testhost::numeric(mxCHAR_CLASS, {1, 1}),
+          flag = testhost::numeric(mxLOGICAL_CLASS, {1, 1});
+    Array zero = testhost::scalar(0), four = testhost::scalar(4), almost = testhost::scalar(0.99);
+    Array minusHalf = testhost::scalar(-0.5), wraps = testhost::scalar(65538);
+    Array inf = testhost::scalar(std::numeric_limits<double>::infinity());
+    const auto I = ones.get();
+    const auto X = two.get();
+    const std::string fewInputs = "At least 3 input arguments required.";
+    const std::string outputs = "Exactly two ouput arguments required.";
+    const std::string image = "The image I must be a real 2-D matrix of doubles.";
+    const std::string outside = "The seed (x, y) must lie inside the image.";
+
+    const std::vector<Refusal> cases = {
+        {"no inputs", 2, {}, "tooFewInputs", fewInputs},
+        {"two inputs, one output", 1, {I, X}, "tooFewInputs", fewInputs},
+        {"no outputs", 0, {I, X, X}, "outputCount", outputs},
+        {"one output", 1, {I, X, X}, "outputCount", outputs},
+        {"three outputs", 3, {I, X, X}, "outputCount", outputs},
+        {"output count before the image", 1, {int8Image.get(), X, X}, "outputCount", outputs},
+        {"int8 image", 2, {int8Image.get(), X, X}, "badImage", image},
+        {"single image", 2, {singleImage.get(), X, X}, "badImage", image},
+        {"logical image", 2, {logicalImage.get(), X, X}, "badImage", image},
+        {"complex image", 2, {complexImage.get(), X, X}, "badImage", image},
+        {"sparse image", 2, {sparseImage.get(), X, X}, "badImage", image},
+        {"cell image", 2, {cellImage.get(), X, X}, "badImage", image},
+        {"3-D image", 2, {volume.get(), X, X}, "badImage", image},
+        {"empty x", 2, {I, empty.get(), X}, "badX", "x must be a real numeric value."},
+        {"cell x", 2, {I, cell.get(), X}, "badX", "x must be a real numeric value."},
+        {"char x", 2, {I, text.get(), X}, "badX", "x must be a real numeric value."},
+        {"complex y", 2, {I, X, complexTwo.get()}, "badY", "y must be a real numeric value."},
+        {"logical y", 2, {I, X, flag.get()}, "badY", "y must be a real numeric value."},
+        {"empty r", 2, {I, X, X, empty.get()}, "badRadius", "r must be a real numeric value."},
+        {"NaN r", 2, {I, X, X, nan.get()}, "nanRadius", "r must not be NaN."},
+        {"x of 0", 2, {I, zero.get(), X}, "seedOutside", outside},
+        {"x of 0.99", 2, {I, almost.get(), X}, "seedOutside", outside},
+        {"x of -0.5", 2, {I, minusHalf.get(), X}, "seedOutside", outside},
+        {"x past the last column", 2, {I, four.get(), X}, "seedOutside", outside},
+        {"x that wraps in 16 bits", 2, {I, wraps.get(), X}, "seedOutside", outside},
+        {"y past the last row", 2, {I, X, four.get()}, "seedOutside", outside},
+        {"NaN y", 2, {I, X, nan.get()}, "seedOutside", outside},
+        {"infinite y", 2, {I, X, inf.get()}, "seedOutside", outside},
+    };
+    for (const Refusal& c : cases) {
+        const auto r = Plugin().call(c.nlhs, c.inputs);
+        ASSERT_TRUE(r.raised) << c.name;
+        EXPECT_EQ(r.identifier, "seeded_path_map:" + c.mnemonic) << c.name;
+        EXPECT_EQ(r.message, c.message) << c.name;
+        EXPECT_FALSE(r.allocated()) << c.name;
+        for (const Array& out : r.outputs) EXPECT_EQ(out, nullptr) << c.name;
+    }
+}
+
+}  // namespace

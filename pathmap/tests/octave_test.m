@@ -1,0 +1,127 @@
+## seeded_path_map in GNU Octave: values, refusals, and that Octave survives every
+## refusal.
+addpath (getenv ("MEX_OCTAVE_TEST_LIB"));
+load_plugins ();
+
+## Both outputs of a call, for the refusal table (a handle call asks for none).
+function [dx, dy] = path_map (varargin)
+  [dx, dy] = seeded_path_map (varargin{:});
+endfunction
+
+function two_outputs (varargin)
+  [dx, dy] = seeded_path_map (varargin{:});
+endfunction
+
+function three_outputs (varargin)
+  [dx, dy, extra] = seeded_path_map (varargin{:});
+endfunction
+
+name = "seeded_path_map";
+
+## Values of the small cases.
+[dx, dy] = path_map (ones (3), 2, 2);
+assert (class (dx), "int8");
+assert (class (dy), "int8");
+assert (dx, int8 ([1 0 -1; 1 0 -1; 1 0 -1]));
+assert (dy, int8 ([1 1 1; 0 0 0; -1 -1 -1]));
+[dx, dy] = path_map (ones (3), 1, 1);
+assert (dx, int8 ([0 -1 -1; 0 -1 -1; 0 -1 -1]));
+assert (dy, int8 ([0 0 0; -1 -1 -1; -1 -1 -1]));
+[dx, dy] = path_map (ones (1, 5), 1, 1, 1);
+assert (dx, int8 ([0 -1 -1 -1 0]));
+assert (dy, zeros (1, 5, "int8"));
+[dx, dy] = path_map (ones (1, 5), 1, 1, -1);
+assert (dx, int8 ([0 -1 -1 -1 0]));
+[dx, dy] = path_map (ones (3), 2, 2, 0);
+assert (dx, zeros (3, "int8"));
+assert (dy, zeros (3, "int8"));
+[dx, dy] = path_map (ones (4, 5), 2.9, 1.5);
+[ex, ey] = path_map (ones (4, 5), 2, 1);
+assert (isequal (dx, ex) && isequal (dy, ey));
+[dx, dy] = path_map (ones (4, 5), int32 (2), single (1), uint8 (200));
+assert (isequal (dx, ex) && isequal (dy, ey));
+[dx, dy] = path_map (ones (4, 5), [2 9], 1:3);  # first elements
+assert (isequal (dx, ex) && isequal (dy, ey));
+[dx, dy] = path_map (7, 1, 1);
+assert (dx, int8 (0));
+assert (dy, int8 (0));
+for sz = {[0 0], [0 5], [3 0]}
+  [dx, dy] = path_map (zeros (sz{1}), NaN, 100);
+  assert (size (dx), sz{1});
+  assert (size (dy), sz{1});
+  assert (class (dx), "int8");
+endfor
+
+## An image wider than 32767 columns: every pixel points toward the seed.
+[dx, dy] = path_map (ones (1, 40000), 33000, 1);
+assert (dx, int8 ([ones(1, 32999), 0, -ones(1, 7000)]));
+assert (nnz (dy), 0);
+
+## From every pixel of a random image, the steps lead back to the seed.
+rand ("seed", 3);
+I = rand (30, 40);
+I(5, 5) = NaN;
+I(20, 30) = Inf;
+I(7:9, 11) = -0.5;
+x0 = 12; y0 = 7;
+[dx, dy] = path_map (I, x0, y0);
+for start = 1:numel (I)
+  [y, x] = ind2sub (size (I), start);
+  for step = 1:numel (I)
+    if (dx(y, x) == 0 && dy(y, x) == 0)
+      break;
+    endif
+    [x, y] = deal (x + double (dx(y, x)), y + double (dy(y, x)));
+  endfor
+  assert ([x, y], [x0, y0]);
+endfor
+
+## Refusals, each followed by a call that must still work.
+few = "At least 3 input arguments required.";
+outputs = "Exactly two ouput arguments required.";
+image = "The image I must be a real 2-D matrix of doubles.";
+outside = "The seed (x, y) must lie inside the image.";
+bad_x = "x must be a real numeric value.";
+bad_y = "y must be a real numeric value.";
+bad_r = "r must be a real numeric value.";
+J = ones (3);
+refusals = {
+  @() two_outputs (), "tooFewInputs", few;
+  @() two_outputs (J, 2), "tooFewInputs", few;
+  @() seeded_path_map (J), "tooFewInputs", few;
+  @() seeded_path_map (J, 2, 2), "outputCount", outputs;
+  @() three_outputs (J, 2, 2), "outputCount", outputs;
+  @() seeded_path_map (single (J), 2, 2), "outputCount", outputs;
+  @() two_outputs (single (J), 2, 2), "badImage", image;
+  @() two_outputs (int8 (J), 2, 2), "badImage", image;
+  @() two_outputs (J > 0, 2, 2), "badImage", image;
+  @() two_outputs (complex (J), 2, 2), "badImage", image;
+  @() two_outputs (sparse (J), 2, 2), "badImage", image;
+  @() two_outputs ({J}, 2, 2), "badImage", image;
+  @() two_outputs (struct ("a", J), 2, 2), "badImage", image;
+  @() two_outputs ("abc", 2, 2), "badImage", image;
+  @() two_outputs (ones (3, 3, 2), 2, 2), "badImage", image;
+  @() two_outputs (J, [], 2), "badX", bad_x;
+  @() two_outputs (J, {2}, 2), "badX", bad_x;
+  @() two_outputs (J, "b", 2), "badX", bad_x;
+  @() two_outputs (J, @sin, 2), "badX", bad_x;
+  @() two_outputs (J, 2, true), "badY", bad_y;
+  @() two_outputs (J, 2, 2 + 1i), "badY", bad_y;
+  @() two_outputs (J, 2, sparse (2)), "badY", bad_y;
+  @() two_outputs (J, 2, 2, []), "badRadius", bad_r;
+  @() two_outputs (J, 2, 2, NaN), "nanRadius", "r must not be NaN.";
+  @() two_outputs (J, 0, 2), "seedOutside", outside;
+  @() two_outputs (J, 4, 2), "seedOutside", outside;
+  @() two_outputs (J, 2, 0.5), "seedOutside", outside;
+  @() two_outputs (J, 65538, 2), "seedOutside", outside;
+  @() two_outputs (J, 2, -Inf), "seedOutside", outside;
+  @() two_outputs (J, NaN, 2), "seedOutside", outside;
+};
+for i = 1:rows (refusals)
+  [fn, mnemonic, msg] = refusals{i, :};
+  expect_error (fn, [name ":" mnemonic], msg);
+  [dx, dy] = path_map (ones (3), 2, 2);
+  assert (dx(2, 1), int8 (1));
+endfor
+
+disp ("seeded_path_map: Octave tests passed");
