@@ -25,10 +25,11 @@ test: test-plain test-sanitized
 test-plain: build
 	ctest --test-dir $(BUILD) --output-on-failure --no-tests=error -j$(JOBS)
 
-# The C++ layers again under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The native C++ layers again under AddressSanitizer and UndefinedBehaviorSanitizer
+# (the Windows layer has run in the plain build).
 test-sanitized: deps
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_ARGS) -DMEX_SANITIZE=ON -DMEX_BUILD_OCTAVE=OFF \
-	  -DMEX_BUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	  -DMEX_BUILD_BENCHMARKS=OFF -DMEX_BUILD_WINDOWS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j$(JOBS)
 

@@ -5,22 +5,70 @@
 #       build/matlab/<name>.mexa64  linked against libmx/libmex (a MATLAB installation's
 #                                   with -DMatlab_ROOT_DIR, else the stand-ins of tests/host)
 #       build/octave/<name>.mex     linked against GNU Octave through gateway/octave_adapter.cpp
-#     with the help file copied beside each.
+#       build/windows/<name>.mexw64 cross-built with MinGW-w64 (cmake/WindowsBuild.cmake)
+#     with the help file copied beside each. Built on Windows, the MATLAB flavour is the
+#     .mexw64; built on macOS, it is a .mexmaci64 bundle.
 #   add_unit_test(<name> SOURCES ... [LIBS ...])         GoogleTest, label "unit"
-#   add_host_test(<name> PLUGIN <plugin> SOURCES ...)    the shipped .mexa64 in the test host, label "host"
+#   add_host_test(<name> PLUGIN <plugin> SOURCES ...)    the shipped plug-in in the test host,
+#                                                        label "host" (and "windows" under Wine)
 #   add_octave_test(<name> SCRIPT <file.m>)              octave-cli on build/octave, label "octave"
 #   add_mex_benchmark(<name> SOURCES ... [LIBS ...])     a Google Benchmark program (not a test)
 
 set(MEX_GATEWAY_DIR ${CMAKE_CURRENT_LIST_DIR}/../gateway)
 get_filename_component(MEX_GATEWAY_DIR ${MEX_GATEWAY_DIR} ABSOLUTE)
-set(MEX_VERSION_SCRIPT ${MEX_GATEWAY_DIR}/exports/mexFunction.map)
+set(MEX_EXPORTS_DIR ${MEX_GATEWAY_DIR}/exports)
 
 # The MATLAB flavour's host libraries.
 if(Matlab_ROOT_DIR)
-  find_package(Matlab REQUIRED COMPONENTS MX_LIBRARY)
-  set(MEX_MATLAB_LIBS ${Matlab_MX_LIBRARY} ${Matlab_MEX_LIBRARY})
+  if(APPLE)
+    find_package(Matlab REQUIRED COMPONENTS MX_LIBRARY MAT_LIBRARY)
+  else()
+    find_package(Matlab REQUIRED COMPONENTS MX_LIBRARY)
+  endif()
+  set(MEX_MATLAB_LIBS ${Matlab_MX_LIBRARY} ${Matlab_MEX_LIBRARY} ${Matlab_MAT_LIBRARY})
+elseif(WIN32)
+  # Import libraries made from our own lists of the host operations, so the
+  # plug-ins name libmx.dll and libmex.dll without linking any particular build.
+  if(NOT MEX_DLLTOOL)
+    find_program(MEX_DLLTOOL NAMES x86_64-w64-mingw32-dlltool dlltool REQUIRED)
+  endif()
+  set(MEX_MATLAB_LIBS)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/imports)
+  foreach(lib mx mex)
+    set(implib ${CMAKE_BINARY_DIR}/imports/lib${lib}.dll.a)
+    add_custom_command(OUTPUT ${implib}
+      COMMAND ${MEX_DLLTOOL} --input-def ${MEX_EXPORTS_DIR}/lib${lib}.def
+              --dllname lib${lib}.dll --output-lib ${implib}
+      DEPENDS ${MEX_EXPORTS_DIR}/lib${lib}.def VERBATIM)
+    add_custom_target(mex_import_${lib} DEPENDS ${implib})
+    add_library(mex_host_${lib} UNKNOWN IMPORTED)
+    set_target_properties(mex_host_${lib} PROPERTIES IMPORTED_LOCATION ${implib})
+    add_dependencies(mex_host_${lib} mex_import_${lib})
+    list(APPEND MEX_MATLAB_LIBS mex_host_${lib})
+  endforeach()
+  # Test executables next to the test host's libmx.dll and libmex.dll, where
+  # Windows looks for a program's DLLs first.
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+elseif(APPLE)
+  # The host links libmat too; nothing of it is called, so the stand-in is empty.
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/mat_stand_in.cpp
+       CONTENT "// Stand-in libmat: the macOS plug-ins link it, nothing of it is called.\n")
+  add_library(mat SHARED ${CMAKE_BINARY_DIR}/mat_stand_in.cpp)
+  set(MEX_MATLAB_LIBS mx mex mat)
 else()
   set(MEX_MATLAB_LIBS mx mex)
+endif()
+
+if(WIN32)
+  set(MEX_MATLAB_SUFFIX .mexw64)
+  set(MEX_WINDOWS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/windows CACHE PATH "Where the .mexw64 files go")
+  set(MEX_MATLAB_OUTPUT_DIR ${MEX_WINDOWS_OUTPUT_DIR})
+elseif(APPLE)
+  set(MEX_MATLAB_SUFFIX .mexmaci64)
+  set(MEX_MATLAB_OUTPUT_DIR ${CMAKE_BINARY_DIR}/matlab)
+else()
+  set(MEX_MATLAB_SUFFIX .mexa64)
+  set(MEX_MATLAB_OUTPUT_DIR ${CMAKE_BINARY_DIR}/matlab)
 endif()
 
 # GNU Octave, when present.
@@ -47,16 +95,37 @@ if(MEX_HAVE_OCTAVE)
   target_include_directories(mex_octave_adapter PRIVATE ${MEX_OCTAVE_INCLUDE_DIR}/.. ${MEX_OCTAVE_INCLUDE_DIR})
 endif()
 
+# The Windows cross build of every plug-in, from a Linux build.
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+  include(${CMAKE_CURRENT_LIST_DIR}/WindowsBuild.cmake)
+endif()
+
+# Export control: mexFunction alone, under its plain name.
+function(_mex_exports target)
+  if(WIN32)
+    # By name and as ordinal 1.
+    target_sources(${target} PRIVATE ${MEX_EXPORTS_DIR}/mexFunction.def)
+  elseif(APPLE)
+    set(list ${MEX_EXPORTS_DIR}/mexFunction.exports)
+    target_link_options(${target} PRIVATE -Wl,-exported_symbols_list,${list})
+    set_target_properties(${target} PROPERTIES LINK_DEPENDS ${list})
+  else()
+    # Bound to version node MEX, every other symbol local.
+    set(script ${MEX_EXPORTS_DIR}/mexFunction.map)
+    target_link_options(${target} PRIVATE
+      -Wl,--version-script=${script} -Wl,--no-undefined -Wl,--no-as-needed)
+    set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script})
+  endif()
+endfunction()
+
 function(_mex_flavour target name suffix outdir help)
   set_target_properties(${target} PROPERTIES
     PREFIX "" SUFFIX ${suffix} OUTPUT_NAME ${name}
-    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/${outdir}
-    LINK_DEPENDS ${MEX_VERSION_SCRIPT})
+    LIBRARY_OUTPUT_DIRECTORY ${outdir})
   target_include_directories(${target} PRIVATE ${MEX_GATEWAY_DIR})
-  target_link_options(${target} PRIVATE
-    -Wl,--version-script=${MEX_VERSION_SCRIPT} -Wl,--no-undefined -Wl,--no-as-needed)
+  _mex_exports(${target})
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} ${CMAKE_BINARY_DIR}/${outdir}/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} ${outdir}/
     VERBATIM)
 endfunction()
 
@@ -66,14 +135,18 @@ function(add_mex_plugin name)
 
   add_library(${name}_matlab MODULE ${P_SOURCES})
   target_link_libraries(${name}_matlab PRIVATE ${P_LIBS} ${MEX_MATLAB_LIBS})
-  _mex_flavour(${name}_matlab ${name} .mexa64 matlab ${help})
+  _mex_flavour(${name}_matlab ${name} ${MEX_MATLAB_SUFFIX} ${MEX_MATLAB_OUTPUT_DIR} ${help})
 
   if(MEX_HAVE_OCTAVE)
     add_library(${name}_octave MODULE ${P_SOURCES})
     target_link_libraries(${name}_octave PRIVATE ${P_LIBS} mex_octave_adapter)
     target_link_directories(${name}_octave PRIVATE ${MEX_OCTAVE_LIB_DIR})
     target_link_libraries(${name}_octave PRIVATE octinterp octave)
-    _mex_flavour(${name}_octave ${name} .mex octave ${help})
+    _mex_flavour(${name}_octave ${name} .mex ${CMAKE_BINARY_DIR}/octave ${help})
+  endif()
+
+  if(COMMAND _mex_windows_plugin_test)
+    _mex_windows_plugin_test(${name})
   endif()
 endfunction()
 
@@ -81,6 +154,11 @@ function(add_unit_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  if(CMAKE_CROSSCOMPILING)
+    # The kernels' tests run in the native build; the cross build tests the plug-ins.
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 600)
 endfunction()
@@ -94,6 +172,9 @@ function(add_host_test name)
   add_dependencies(${name} ${T_PLUGIN}_matlab)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES LABELS host TIMEOUT 600)
+  if(COMMAND _mex_windows_host_test)
+    _mex_windows_host_test(${name})
+  endif()
 endfunction()
 
 function(add_octave_test name)

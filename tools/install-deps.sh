@@ -3,7 +3,8 @@
 # As root it runs apt-get; otherwise it prints the command to run and fails.
 set -euo pipefail
 
-packages=(cmake g++ make binutils libgtest-dev libgmock-dev libbenchmark-dev octave liboctave-dev)
+packages=(cmake g++ make binutils libgtest-dev libgmock-dev libbenchmark-dev octave liboctave-dev
+          g++-mingw-w64-x86-64 wine64 googletest)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -193,6 +193,7 @@ TEST(BoundaryHost, HostCallsComeInOrder) {
 
 // The shipped object exports mexFunction alone, bound to version node MEX.
 TEST(BoundaryHost, ExportsOnlyMexFunction) {
+    TESTHOST_SKIP_UNLESS_ELF();
     const std::string out = Shell(std::string("nm -D --defined-only --with-symbol-versions ") +
                                   MEX_PLUGIN_PATH + " | awk '$2 != \"A\" {print $3}'");
     // Absolute symbols (type A) name version nodes, not code or data.
@@ -200,6 +201,7 @@ TEST(BoundaryHost, ExportsOnlyMexFunction) {
 }
 
 TEST(BoundaryHost, NeedsLibmxAndLibmex) {
+    TESTHOST_SKIP_UNLESS_ELF();
     const std::string out = Shell(std::string("readelf -d ") + MEX_PLUGIN_PATH + " | grep NEEDED");
     EXPECT_NE(out.find("[libmx.so]"), std::string::npos) << out;
     EXPECT_NE(out.find("[libmex.so]"), std::string::npos) << out;

@@ -1,13 +1,38 @@
-// Loads a shipped plug-in with dlopen and calls its mexFunction as a host does.
+// Loads a shipped plug-in (dlopen, or LoadLibrary on Windows) and calls its
+// mexFunction as a host does.
+#ifdef _WIN32
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "array.hpp"
 #include "testhost.hpp"
 
 namespace testhost {
+namespace {
+
+#ifdef _WIN32
+void* open_library(const std::string& path) { return LoadLibraryA(path.c_str()); }
+std::string open_error() { return "LoadLibrary error " + std::to_string(GetLastError()); }
+void* entry_point(void* handle) {
+    return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(handle), "mexFunction"));
+}
+void close_library(void* handle) { FreeLibrary(static_cast<HMODULE>(handle)); }
+#else
+void* open_library(const std::string& path) { return dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL); }
+std::string open_error() { return dlerror(); }
+void* entry_point(void* handle) { return dlsym(handle, "mexFunction"); }
+void close_library(void* handle) { dlclose(handle); }
+#endif
+
+}  // namespace
 
 bool CallResult::allocated() const {
     return std::any_of(calls.begin(), calls.end(), [](const std::string& op) {
@@ -15,16 +40,16 @@ bool CallResult::allocated() const {
     });
 }
 
-Plugin::Plugin(const std::string& path) : handle_(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-    if (!handle_) throw std::runtime_error(std::string("dlopen failed: ") + dlerror());
-    entry_ = reinterpret_cast<decltype(entry_)>(dlsym(handle_, "mexFunction"));
+Plugin::Plugin(const std::string& path) : handle_(open_library(path)) {
+    if (!handle_) throw std::runtime_error("cannot load " + path + ": " + open_error());
+    entry_ = reinterpret_cast<decltype(entry_)>(entry_point(handle_));
     if (!entry_) {
-        dlclose(handle_);
+        close_library(handle_);
         throw std::runtime_error("no mexFunction in " + path);
     }
 }
 
-Plugin::~Plugin() { dlclose(handle_); }
+Plugin::~Plugin() { close_library(handle_); }
 
 CallResult Plugin::call(int nlhs, const std::vector<const mxArray*>& inputs) const {
     std::vector<mxArray*> plhs(static_cast<size_t>(std::max(nlhs, 1)), nullptr);

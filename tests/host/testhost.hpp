@@ -75,4 +75,14 @@ private:
 
 }  // namespace testhost
 
+// For a host test that needs the plug-in to be an ELF object (it inspects it with
+// nm or readelf, or replaces its operator new by symbol interposition): skips
+// it in the Windows and macOS builds. The windows tests check a .mexw64's
+// exports and imports with objdump.
+#if defined(_WIN32) || defined(__APPLE__)
+#define TESTHOST_SKIP_UNLESS_ELF() GTEST_SKIP() << "not an ELF build"
+#else
+#define TESTHOST_SKIP_UNLESS_ELF() static_cast<void>(0)
+#endif
+
 #endif

@@ -1,0 +1,90 @@
+# The Windows x86-64 layer of a Linux build: the whole project cross-built with
+# MinGW-w64 as an external project (build/windows-build), its plug-ins in
+# build/windows/<name>.mexw64, and tests in this build's CTest, label "windows":
+#   <plugin>_windows_pe   export table and imports of the .mexw64 (objdump -p)
+#   <host test>_windows   the host-level test, built for Windows, run under Wine
+# The Wine tests share one prefix, build/wineprefix, created by a setup test.
+
+set(MEX_HAVE_WINDOWS OFF)
+set(MEX_HAVE_WINE OFF)
+if(NOT MEX_BUILD_WINDOWS)
+  return()
+endif()
+
+find_program(MEX_MINGW_CXX x86_64-w64-mingw32-g++)
+find_program(MEX_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
+find_program(MEX_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+find_program(MEX_WINE NAMES wine64 wine)
+set(MEX_WINDOWS_PACKAGES "g++-mingw-w64-x86-64 wine64")
+if(MEX_MINGW_CXX AND MEX_MINGW_OBJDUMP AND EXISTS /usr/src/googletest/CMakeLists.txt)
+  set(MEX_HAVE_WINDOWS ON)
+  if(MEX_WINE)
+    set(MEX_HAVE_WINE ON)
+  endif()
+endif()
+if(MEX_REQUIRE_ALL_LAYERS AND NOT (MEX_HAVE_WINDOWS AND MEX_HAVE_WINE))
+  message(FATAL_ERROR "The Windows layer needs MinGW-w64, Wine and the GoogleTest sources; "
+                      "install with: apt-get install -y --no-install-recommends "
+                      "${MEX_WINDOWS_PACKAGES} googletest")
+endif()
+
+set(MEX_WINDOWS_DIR ${CMAKE_BINARY_DIR}/windows)
+set(MEX_WINDOWS_BUILD_DIR ${CMAKE_BINARY_DIR}/windows-build)
+
+if(MEX_HAVE_WINDOWS)
+  include(ExternalProject)
+  ExternalProject_Add(windows_cross_build
+    SOURCE_DIR ${PROJECT_SOURCE_DIR}
+    BINARY_DIR ${MEX_WINDOWS_BUILD_DIR}
+    CMAKE_ARGS
+      -DCMAKE_TOOLCHAIN_FILE=${PROJECT_SOURCE_DIR}/cmake/mingw-w64-x86_64.cmake
+      -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
+      -DMEX_WINDOWS_OUTPUT_DIR=${MEX_WINDOWS_DIR}
+      -DMEX_BUILD_WINDOWS=OFF -DMEX_BUILD_OCTAVE=OFF -DMEX_BUILD_BENCHMARKS=OFF
+    INSTALL_COMMAND ""
+    # Its own build decides what is out of date.
+    BUILD_ALWAYS ON)
+  set_property(DIRECTORY APPEND PROPERTY ADDITIONAL_CLEAN_FILES ${MEX_WINDOWS_DIR})
+endif()
+
+if(MEX_HAVE_WINE)
+  set(MEX_WINE_ENVIRONMENT
+    WINEPREFIX=${CMAKE_BINARY_DIR}/wineprefix WINEDEBUG=-all
+    # No .NET or HTML engine: nothing here needs them, and their installers would prompt.
+    WINEDLLOVERRIDES=mscoree,mshtml=)
+  add_test(NAME windows_wineprefix COMMAND ${MEX_WINE} wineboot --init)
+  set_tests_properties(windows_wineprefix PROPERTIES
+    LABELS windows TIMEOUT 300 FIXTURES_SETUP wineprefix
+    ENVIRONMENT "${MEX_WINE_ENVIRONMENT}")
+endif()
+
+# A test that reports the layer as skipped, not passed, when its tools are missing.
+function(_mex_windows_skipped name what)
+  add_test(NAME ${name}
+    COMMAND sh -c "echo '${what} not found (apt-get install ${MEX_WINDOWS_PACKAGES}): skipped'; exit 77")
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS windows)
+endfunction()
+
+function(_mex_windows_plugin_test name)
+  set(test ${name}_windows_pe)
+  if(NOT MEX_HAVE_WINDOWS)
+    _mex_windows_skipped(${test} MinGW-w64)
+    return()
+  endif()
+  add_test(NAME ${test}
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/check_pe.sh
+            ${MEX_MINGW_OBJDUMP} ${MEX_WINDOWS_DIR}/${name}.mexw64)
+  set_tests_properties(${test} PROPERTIES LABELS windows TIMEOUT 60)
+endfunction()
+
+function(_mex_windows_host_test name)
+  set(test ${name}_windows)
+  if(NOT MEX_HAVE_WINE)
+    _mex_windows_skipped(${test} "MinGW-w64 or Wine")
+    return()
+  endif()
+  add_test(NAME ${test} COMMAND ${MEX_WINE} ${MEX_WINDOWS_BUILD_DIR}/bin/${name}.exe)
+  set_tests_properties(${test} PROPERTIES
+    LABELS windows TIMEOUT 600 FIXTURES_REQUIRED wineprefix
+    ENVIRONMENT "${MEX_WINE_ENVIRONMENT}")
+endfunction()
