@@ -6,7 +6,8 @@
 #                                   with -DMatlab_ROOT_DIR, else the stand-ins of tests/host)
 #       build/octave/<name>.mex     linked against GNU Octave through gateway/octave_adapter.cpp
 #       build/windows/<name>.mexw64 cross-built with MinGW-w64 (cmake/WindowsBuild.cmake)
-#     with the help file copied beside each. Built on Windows, the MATLAB flavour is the
+#     with the help file copied beside each; install rules and the Octave package
+#     come from cmake/MexPackaging.cmake. Built on Windows, the MATLAB flavour is the
 #     .mexw64; built on macOS, it is a .mexmaci64 bundle.
 #   add_unit_test(<name> SOURCES ... [LIBS ...])         GoogleTest, label "unit"
 #   add_host_test(<name> PLUGIN <plugin> SOURCES ...)    the shipped plug-in in the test host,
@@ -121,7 +122,10 @@ endfunction()
 function(_mex_flavour target name suffix outdir help)
   set_target_properties(${target} PROPERTIES
     PREFIX "" SUFFIX ${suffix} OUTPUT_NAME ${name}
-    LIBRARY_OUTPUT_DIRECTORY ${outdir})
+    LIBRARY_OUTPUT_DIRECTORY ${outdir}
+    # No run path into the build tree: the built file is the one that ships, and
+    # hosts load libmx/libmex themselves before any plug-in.
+    SKIP_BUILD_RPATH ON)
   target_include_directories(${target} PRIVATE ${MEX_GATEWAY_DIR})
   _mex_exports(${target})
   add_custom_command(TARGET ${target} POST_BUILD
@@ -147,6 +151,9 @@ function(add_mex_plugin name)
 
   if(COMMAND _mex_windows_plugin_test)
     _mex_windows_plugin_test(${name})
+  endif()
+  if(NOT CMAKE_CROSSCOMPILING)
+    mex_register_plugin(${name} SOURCES ${P_SOURCES} LIBS ${P_LIBS} HELP ${help})
   endif()
 endfunction()
 

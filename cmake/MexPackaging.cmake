@@ -1,0 +1,154 @@
+# Installing the plug-ins, and the Octave package.
+#
+#   cmake --install <build> [--prefix P]
+#       puts every built flavour of every plug-in (.mexa64, .mex, .mexw64) and its
+#       help file into P/${MEX_INSTALL_DIR}: one folder to addpath in MATLAB or Octave
+#       (each host loads only its own extension).
+#   cmake --build <build> --target octave_package
+#       makes <build>/mexplugins-<version>.tar.gz, which Octave's `pkg install`
+#       builds from our sources with mkoctfile --mex.
+#
+# add_mex_plugin() calls mex_register_plugin(); the top-level CMakeLists.txt calls
+# mex_add_octave_package() once every plug-in is declared.
+
+set(MEX_INSTALL_DIR "mex" CACHE STRING "Folder, under the install prefix, of the plug-ins")
+
+function(mex_register_plugin name)
+  cmake_parse_arguments(P "" "HELP" "SOURCES;LIBS" ${ARGN})
+  foreach(flavour matlab octave)
+    if(TARGET ${name}_${flavour})
+      install(TARGETS ${name}_${flavour} LIBRARY DESTINATION ${MEX_INSTALL_DIR})
+    endif()
+  endforeach()
+  if(MEX_HAVE_WINDOWS)
+    install(FILES ${MEX_WINDOWS_DIR}/${name}.mexw64 DESTINATION ${MEX_INSTALL_DIR})
+  endif()
+  install(FILES ${P_HELP} DESTINATION ${MEX_INSTALL_DIR})
+
+  # Absolute paths of the entry point's and the kernels' sources, for the package.
+  set(sources)
+  foreach(src ${P_SOURCES})
+    get_filename_component(src ${src} ABSOLUTE)
+    list(APPEND sources ${src})
+  endforeach()
+  foreach(lib ${P_LIBS})
+    get_target_property(lib_sources ${lib} SOURCES)
+    get_target_property(lib_dir ${lib} SOURCE_DIR)
+    foreach(src ${lib_sources})
+      get_filename_component(src ${src} ABSOLUTE BASE_DIR ${lib_dir})
+      list(APPEND sources ${src})
+    endforeach()
+  endforeach()
+  get_filename_component(help ${P_HELP} ABSOLUTE)
+  set_property(GLOBAL APPEND PROPERTY MEX_PLUGINS ${name})
+  set_property(GLOBAL PROPERTY MEX_PLUGIN_${name}_SOURCES ${sources})
+  set_property(GLOBAL PROPERTY MEX_PLUGIN_${name}_HELP ${help})
+endfunction()
+
+# Writes the package's src/Makefile: one mkoctfile --mex rule per plug-in. Our
+# gateway/mex.h is found through -iquote, ahead of Octave's own mex.h, which only
+# the adapter includes.
+function(_mex_package_makefile file plugins)
+  set(mk "# Builds the plug-ins with mkoctfile; run by Octave's pkg install.\n")
+  string(APPEND mk "MKOCTFILE ?= mkoctfile\n")
+  string(APPEND mk "FLAGS := -O3 -std=c++17 -ffp-contract=off -fvisibility=hidden -iquote gateway\n")
+  string(APPEND mk "LINK := -Wl,--version-script=gateway/exports/mexFunction.map\n\n")
+  set(all)
+  set(rules)
+  foreach(name ${plugins})
+    get_property(sources GLOBAL PROPERTY MEX_PLUGIN_${name}_SOURCES)
+    set(rel)
+    set(incs)
+    foreach(src ${sources})
+      file(RELATIVE_PATH r ${PROJECT_SOURCE_DIR} ${src})
+      get_filename_component(d ${r} DIRECTORY)
+      list(APPEND rel ${r})
+      list(APPEND incs "-I${d}")
+    endforeach()
+    list(REMOVE_DUPLICATES incs)
+    list(JOIN rel " " rel)
+    list(JOIN incs " " incs)
+    list(APPEND all ${name}.mex)
+    string(APPEND rules "${name}.mex: ${rel} octave_adapter.o\n")
+    string(APPEND rules "\t$(MKOCTFILE) --mex $(FLAGS) ${incs} -o $@ ${rel} octave_adapter.o $(LINK)\n\n")
+  endforeach()
+  list(JOIN all " " all)
+  string(APPEND mk "all: ${all}\n\n")
+  string(APPEND mk "octave_adapter.o: gateway/octave_adapter.cpp\n")
+  string(APPEND mk "\t$(MKOCTFILE) -c -O2 -std=c++17 -fvisibility=hidden -o $@ $<\n\n")
+  string(APPEND mk "${rules}")
+  string(APPEND mk "clean:\n\trm -f *.o *.mex\n\n.PHONY: all clean\n")
+  file(WRITE ${file} "${mk}")
+endfunction()
+
+function(mex_add_octave_package)
+  get_property(plugins GLOBAL PROPERTY MEX_PLUGINS)
+  set(stage ${CMAKE_BINARY_DIR}/package/mexplugins)
+  set(tarball ${CMAKE_BINARY_DIR}/mexplugins-${PROJECT_VERSION}.tar.gz)
+  string(TIMESTAMP MEX_PACKAGE_DATE "%Y-%m-%d")
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/octave/DESCRIPTION.in
+                 ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION @ONLY)
+  _mex_package_makefile(${CMAKE_BINARY_DIR}/package-files/Makefile "${plugins}")
+
+  # Everything the Makefile compiles: the gateway and each source's folder
+  # (sources and headers, not tests); the help files go beside the .mex files.
+  set(copy_commands)
+  set(dirs gateway)
+  set(depends)
+  foreach(name ${plugins})
+    get_property(sources GLOBAL PROPERTY MEX_PLUGIN_${name}_SOURCES)
+    get_property(help GLOBAL PROPERTY MEX_PLUGIN_${name}_HELP)
+    list(APPEND depends ${sources} ${help})
+    foreach(src ${sources})
+      file(RELATIVE_PATH r ${PROJECT_SOURCE_DIR} ${src})
+      get_filename_component(d ${r} DIRECTORY)
+      list(APPEND dirs ${d})
+    endforeach()
+    list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy ${help} ${stage}/src/)
+  endforeach()
+  list(REMOVE_DUPLICATES dirs)
+  foreach(d ${dirs})
+    file(GLOB files ${PROJECT_SOURCE_DIR}/${d}/*.cpp ${PROJECT_SOURCE_DIR}/${d}/*.hpp
+                    ${PROJECT_SOURCE_DIR}/${d}/*.h)
+    list(APPEND depends ${files})
+    list(APPEND copy_commands
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/src/${d}
+      COMMAND ${CMAKE_COMMAND} -E copy ${files} ${stage}/src/${d}/)
+  endforeach()
+  list(APPEND copy_commands
+    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/gateway/exports
+            ${stage}/src/gateway/exports)
+
+  add_custom_command(OUTPUT ${tarball}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/src
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION
+            ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING
+            ${PROJECT_SOURCE_DIR}/packaging/octave/post_install.m ${stage}/
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/Makefile ${stage}/src/
+    ${copy_commands}
+    COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
+            ${CMAKE_COMMAND} -E tar czf ${tarball} mexplugins
+    DEPENDS ${depends} ${PROJECT_SOURCE_DIR}/packaging/octave/DESCRIPTION.in
+            ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING
+            ${PROJECT_SOURCE_DIR}/packaging/octave/post_install.m
+    COMMENT "Octave package ${tarball}"
+    VERBATIM)
+  add_custom_target(octave_package ALL DEPENDS ${tarball})
+
+  # Installs the package into a temporary package prefix and calls each plug-in.
+  add_test(NAME octave_package_test
+    COMMAND ${MEX_OCTAVE_CLI} --norc --no-history --no-window-system
+            ${PROJECT_SOURCE_DIR}/tests/octave/package_test.m)
+  set_tests_properties(octave_package_test PROPERTIES LABELS octave TIMEOUT 900
+    ENVIRONMENT "MEX_OCTAVE_PACKAGE=${tarball};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
+
+  # cmake --install into a temporary prefix, then the plug-ins from that one folder.
+  set(prefix ${CMAKE_BINARY_DIR}/install-test)
+  add_test(NAME install_test
+    COMMAND sh -c "rm -rf \"$1\" && \"$2\" --install \"$3\" --prefix \"$1\" >/dev/null && exec \"$4\" --norc --no-history --no-window-system \"$5\""
+            install_test ${prefix} ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${MEX_OCTAVE_CLI}
+            ${PROJECT_SOURCE_DIR}/tests/octave/install_test.m)
+  set_tests_properties(install_test PROPERTIES LABELS octave TIMEOUT 300
+    ENVIRONMENT "MEX_INSTALLED_DIR=${prefix}/${MEX_INSTALL_DIR};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
+endfunction()

@@ -1,0 +1,8 @@
+## The installed folder (cmake --install): one addpath gives every plug-in
+## with its help.
+addpath (getenv ("MEX_OCTAVE_TEST_LIB"));
+folder = getenv ("MEX_INSTALLED_DIR");
+assert (exist (folder, "dir") == 7, "MEX_INSTALLED_DIR does not name the installed folder");
+addpath (folder);
+check_plugins (folder);
+disp ("Installed folder: every plug-in answers");
