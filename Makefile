@@ -18,6 +18,7 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 demo: build
+	@tools/install-deps.sh demo || echo "demo: continuing without the retinal photograph"
 	MEX_OCTAVE_DIR=$(CURDIR)/$(BUILD)/octave octave-cli --norc --no-history demo/demo.m
 
 test: test-plain test-sanitized

@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages that a job needs, when missing.
+#   tools/install-deps.sh [group...]   groups: build (the default), demo
 # As root it runs apt-get; otherwise it prints the command to run and fails.
 set -euo pipefail
 
-packages=(cmake g++ make binutils libgtest-dev libgmock-dev libbenchmark-dev octave liboctave-dev
-          g++-mingw-w64-x86-64 wine64 googletest)
+declare -A groups=(
+  [build]="cmake g++ make binutils libgtest-dev libgmock-dev libbenchmark-dev octave liboctave-dev
+           g++-mingw-w64-x86-64 wine64 googletest"
+  [demo]="python3-skimage"
+)
+
+packages=()
+for g in "${@:-build}"; do
+  [ -n "${groups[$g]+set}" ] || { echo "install-deps: unknown group '$g'" >&2; exit 2; }
+  read -r -a list <<<"${groups[$g]}"
+  packages+=("${list[@]}")
+done
 
 missing=()
 for p in "${packages[@]}"; do
