@@ -32,6 +32,14 @@ set(MEX_WINDOWS_DIR ${CMAKE_BINARY_DIR}/windows)
 set(MEX_WINDOWS_BUILD_DIR ${CMAKE_BINARY_DIR}/windows-build)
 
 if(MEX_HAVE_WINDOWS)
+  set(cross_args)
+  if(MEX_HAVE_WINE)
+    # So that the cross build's own CTest runs its tests under Wine too.
+    list(APPEND cross_args -DCMAKE_CROSSCOMPILING_EMULATOR=${MEX_WINE})
+  endif()
+  if(DEFINED CMAKE_COMPILE_WARNING_AS_ERROR)
+    list(APPEND cross_args -DCMAKE_COMPILE_WARNING_AS_ERROR=${CMAKE_COMPILE_WARNING_AS_ERROR})
+  endif()
   include(ExternalProject)
   ExternalProject_Add(windows_cross_build
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
@@ -41,6 +49,7 @@ if(MEX_HAVE_WINDOWS)
       -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
       -DMEX_WINDOWS_OUTPUT_DIR=${MEX_WINDOWS_DIR}
       -DMEX_BUILD_WINDOWS=OFF -DMEX_BUILD_OCTAVE=OFF -DMEX_BUILD_BENCHMARKS=OFF
+      ${cross_args}
     INSTALL_COMMAND ""
     # Its own build decides what is out of date.
     BUILD_ALWAYS ON)
