@@ -1,0 +1,30 @@
+## nol_binary_boundary_detection against the image package's bwperim and, in
+## C++, its kernel against a memcpy of the same volume (the bandwidth limit).
+function g = bench_boundary (cfg)
+  g = new_group ("nol_binary_boundary_detection", "voxels",
+                 {"plug-in", "host floor", "bwperim", "kernel (C++)", "memcpy (C++)"},
+                 {"bwperim / plug-in", 3, 1; "kernel / memcpy", 4, 5},
+                 {["Random volume of 0s and 1s (half each), label 1. bwperim (V == 1, 6) also marks ", ...
+                   "the voxels on the volume's faces, so the two masks are compared on the interior ", ...
+                   "voxels; the plug-in must leave the faces 0, and the C++ kernel must mark as many ", ...
+                   "voxels as the plug-in."]});
+  file = scratch (cfg, "volume.u8");
+  for side = cfg.sides3d
+    V = random_volume (side, 0.5);
+    t = zeros (1, 5);
+    [t(1), B] = time_call (cfg, @() nol_binary_boundary_detection (V, 1), 1);
+    t(2) = time_call (cfg, @() mex_floor ("uint8", size (V), V, 1), 1);
+    [t(3), P] = time_call (cfg, @() bwperim (V == 1, 6), 1);
+    write_raw (file, V);
+    r = run_program (cfg, "boundary_memcpy", file, side, side, side, 1, cfg.runs);
+    t(4:5) = [r.kernel, r.memcpy];
+
+    B = B{1}; P = P{1}; in = interior (V);
+    same = isequal (B(in{:}), uint8 (P(in{:}))) && nnz (B(in{:})) == nnz (B) && r.marked == nnz (B);
+    check = sprintf ("%s (%d voxels marked)", {"DIFFERENT", "identical"}{same + 1}, nnz (B));
+    g = add_row (g, "random 0/1", sprintf ("%d^3", side), numel (V), t, check);
+  endfor
+  delete (file);
+  g = add_target (g, "at 256^3", 1, strcmp ({g.rows.size}, "256^3"), ">=", 10);
+  g = add_target (g, "at every size", 2, true (size (g.rows)), "<=", 2);
+endfunction

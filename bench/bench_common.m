@@ -1,0 +1,244 @@
+## Helpers shared by the benchmark scripts; run_bench.m sources this file.
+1;
+
+## Where things are and how much to measure, from the environment that
+## bench/run.sh sets: BENCH_PLUGINS (the Octave plug-ins), BENCH_DRIVERS (the
+## suite's programs and mex_floor), BENCH_OUT (RESULTS.md and the plots),
+## BENCH_TMP (scratch files), BENCH_SIZE ("tiny" for a quick run), BENCH_ONLY
+## (a comma-separated subset of boundary, distance, pathmap, tridiag). here
+## is the suite's folder.
+function cfg = bench_config (here)
+  cfg.here = here;
+  cfg.plugins = getenv ("BENCH_PLUGINS");
+  cfg.drivers = getenv ("BENCH_DRIVERS");
+  cfg.out = getenv ("BENCH_OUT");
+  cfg.tmp = getenv ("BENCH_TMP");
+  cfg.python = "/usr/bin/python3";     # Debian's, whose packages hold the peers
+  cfg.tiny = strcmp (getenv ("BENCH_SIZE"), "tiny");
+  cfg.only = strsplit (getenv ("BENCH_ONLY"), ",");
+  if (isempty (getenv ("BENCH_ONLY")))
+    cfg.only = {"boundary", "distance", "pathmap", "tridiag"};
+  endif
+  if (cfg.tiny)
+    cfg.runs = 3;
+    cfg.sides3d = [16 32];
+    cfg.sides2d = [64 128];
+    cfg.orders = {[1e3 1e4], 1e3};     # one, then 100 right-hand sides
+    cfg.photo = "";
+  else
+    cfg.runs = 5;
+    cfg.sides3d = [64 128 256 512];    # the distance transform stops at 256
+    cfg.sides2d = [256 512 1024 2048 4096];
+    cfg.orders = {10 .^ (3:7), 10 .^ (3:6)};
+    cfg.photo = "/usr/lib/python3/dist-packages/skimage/data/retina.jpg";
+  endif
+endfunction
+
+## Median seconds of cfg.runs calls of fn with nout outputs; out holds the
+## outputs of the last call. The previous call's outputs are freed before the
+## clock starts.
+function [t, out] = time_call (cfg, fn, nout)
+  t = zeros (cfg.runs, 1);
+  for k = 1:cfg.runs
+    out = cell (1, nout);
+    tic;
+    [out{:}] = fn ();
+    t(k) = toc;
+  endfor
+  t = median (t);
+endfunction
+
+## Runs one of the suite's programs (or peers.py with Debian's Python) with
+## these arguments and returns the "name value" lines it prints as a struct.
+function r = run_program (cfg, name, varargin)
+  if (strcmp (name, "peers.py"))
+    cmd = sprintf ("%s %s", cfg.python, fullfile (cfg.here, name));
+  else
+    cmd = fullfile (cfg.drivers, name);
+  endif
+  for k = 1:numel (varargin)
+    cmd = [cmd " " num2str(varargin{k}, "%.17g")];
+  endfor
+  [status, text] = system (cmd);
+  if (status != 0)
+    error ("bench:program", "%s failed (status %d):\n%s", cmd, status, text);
+  endif
+  r = struct ();
+  for line = strsplit (strtrim (text), "\n")
+    field = strsplit (strtrim (line{1}));
+    r.(field{1}) = str2double (field{2});
+  endfor
+endfunction
+
+## A scratch file path of the suite.
+function path = scratch (cfg, name)
+  path = fullfile (cfg.tmp, name);
+endfunction
+
+function write_raw (path, A)
+  fid = fopen (path, "w");
+  fwrite (fid, A, class (A));
+  fclose (fid);
+endfunction
+
+function A = read_raw (path, cls, dims)
+  fid = fopen (path, "r");
+  A = reshape (fread (fid, prod (dims), ["*" cls]), dims);
+  fclose (fid);
+endfunction
+
+## A side^3 uint8 volume whose voxels are 1 with probability p, else 0; built a
+## slice at a time to keep memory low.
+function V = random_volume (side, p)
+  V = zeros (side, side, side, "uint8");
+  for k = 1:side
+    V(:, :, k) = rand (side) < p;
+  endfor
+endfunction
+
+## The index ranges of the interior voxels (not on a face) of A.
+function in = interior (A)
+  in = arrayfun (@(d) 2:d-1, size (A), "UniformOutput", false);
+endfunction
+
+## A table of one plug-in: times of each series (columns) for each case and
+## size (rows), the ratios named by {label, numerator, denominator} pairs of
+## series, and what the agreement column compares (notes).
+function g = new_group (name, xlabel, series, ratios, notes)
+  g.name = name;
+  g.xlabel = xlabel;
+  g.series = series;
+  g.ratios = ratios;
+  g.notes = notes;
+  g.rows = struct ("label", {}, "size", {}, "n", {}, "t", {}, "check", {});
+  g.targets = struct ("text", {}, "value", {}, "met", {});
+endfunction
+
+function g = add_row (g, label, size_text, n, t, check)
+  g.rows(end+1) = struct ("label", label, "size", size_text, "n", n, "t", t, "check", check);
+  printf ("  %-30s %-10s %-9s %s\n", g.name, label, size_text, check);
+  fflush (stdout);
+endfunction
+
+## Ratio k of every row.
+function r = ratios (g, k)
+  r = arrayfun (@(row) row.t(g.ratios{k, 2}) / row.t(g.ratios{k, 3}), g.rows);
+endfunction
+
+## A target for ratio k over the rows where pick is true: its worst value
+## must be at least goal (sense ">=") or at most goal ("<=").
+function g = add_target (g, text, k, pick, sense, goal)
+  r = ratios (g, k)(pick);
+  if (isempty (r))
+    value = NaN;
+  elseif (strcmp (sense, ">="))
+    value = min (r);
+  else
+    value = max (r);
+  endif
+  met = ! isnan (value) && ((strcmp (sense, ">=") && value >= goal) || (strcmp (sense, "<=") && value <= goal));
+  g.targets(end+1) = struct ("text", sprintf ("%s: %s %s %g", text, g.ratios{k, 1}, sense, goal),
+                             "value", value, "met", met);
+endfunction
+
+## The group's table as Markdown lines.
+function lines = table_lines (g)
+  head = [{"case", "size"}, strcat(g.series, " (s)"), g.ratios(:, 1)', {"agreement"}];
+  lines = {["| " strjoin(head, " | ") " |"], ["|" repmat("---|", 1, numel (head))]};
+  for i = 1:numel (g.rows)
+    row = g.rows(i);
+    cells = [{row.label, row.size}, arrayfun(@number, row.t, "UniformOutput", false)];
+    for k = 1:rows (g.ratios)
+      cells{end+1} = number (row.t(g.ratios{k, 2}) / row.t(g.ratios{k, 3}));
+    endfor
+    cells{end+1} = row.check;
+    lines{end+1} = ["| " strjoin(cells, " | ") " |"];
+  endfor
+endfunction
+
+function s = number (x)
+  if (isnan (x))
+    s = "-";
+  else
+    s = sprintf ("%.3g", x);
+  endif
+endfunction
+
+function lines = target_lines (g)
+  lines = {};
+  for t = g.targets
+    if (isnan (t.value))
+      verdict = "not measured at these sizes";
+    else
+      verdict = {"missed", "met"}{t.met + 1};
+    endif
+    lines{end+1} = sprintf ("- %s: measured %s, %s", t.text, number (t.value), verdict);
+  endfor
+endfunction
+
+## Time against problem size on log-log axes: one colour per series, one line
+## style per case.
+function plot_group (g, file)
+  styles = {"-o", "--s", ":^", "-.d"};
+  colours = lines (numel (g.series));
+  labels = unique ({g.rows.label}, "stable");
+  h = figure ("visible", "off");
+  legend_text = {};
+  for s = 1:numel (g.series)
+    for c = 1:numel (labels)
+      rows_c = g.rows(strcmp ({g.rows.label}, labels{c}));
+      t = arrayfun (@(row) row.t(s), rows_c);
+      if (all (isnan (t)))
+        continue;
+      endif
+      loglog ([rows_c.n], t, styles{c}, "color", colours(s, :), "linewidth", 1.5);
+      hold on;
+      legend_text{end+1} = sprintf ("%s, %s", g.series{s}, labels{c});
+    endfor
+  endfor
+  grid on;
+  xlabel (g.xlabel);
+  ylabel ("median time (s)");
+  title (g.name, "interpreter", "none");
+  legend (legend_text, "location", "northwest", "interpreter", "none");
+  print (h, "-dpng", "-r100", file);
+  close (h);
+endfunction
+
+## The machine and the software the figures came from.
+function lines = machine_lines (cfg)
+  sh = @(cmd) strtrim (nthargout (2, @system, cmd));
+  lines = {
+    sprintf("- CPU: %s, %s cores online", sh ("sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -1"), sh ("nproc"))
+    sprintf("- Memory: %s", sh ("free -h | awk '/^Mem:/ {print $2}'"))
+    sprintf("- System: %s, Linux %s", sh (". /etc/os-release && echo $PRETTY_NAME"), sh ("uname -r"))
+    sprintf("- Compiler: %s", sh ("g++ --version | head -1"))
+    sprintf("- GNU Octave %s; %s", OCTAVE_VERSION, sh ([cfg.python " --version"]))
+    sprintf("- Debian packages: %s", sh (["dpkg-query -W -f='${Package} ${Version}, ' octave-image ", ...
+                                          "libinsighttoolkit5-dev python3-skimage python3-scipy liblapack-dev | sed 's/, $//'"]))
+    sprintf("- LAPACK at run time: %s", sh ("readlink -f /usr/lib/x86_64-linux-gnu/liblapack.so.3"))
+    sprintf("- Source: commit %s", sh (["git -C " cfg.here " rev-parse --short HEAD"]))
+  }';
+endfunction
+
+## RESULTS.md in cfg.out: how to reproduce, the machine, then per plug-in its
+## notes, table, targets and plot.
+function write_results (cfg, groups, seconds)
+  intro = ["Produced by `make bench` (as root it installs the peers from Debian when ", ...
+           "missing); `make bench BENCH_SIZE=tiny` is the quick version. Every time is the ", ...
+           sprintf("median of %d runs, and every ratio divides two times measured in the ", cfg.runs), ...
+           "same run, on the same input. Times are wall-clock seconds on one thread. ", ...
+           "\"host floor\" is a MEX call that takes the same inputs and only creates the same ", ...
+           "outputs: the part of a plug-in's time that belongs to Octave."];
+  text = [{"# Benchmark results", "", intro, "", "## Machine", ""}, machine_lines(cfg), ...
+          {"", sprintf("Whole suite: %.0f s.", seconds)}];
+  for g = groups
+    g = g{1};
+    text = [text, {"", ["## " g.name], ""}, cellfun(@(note) ["- " note], g.notes, "UniformOutput", false), {""}, table_lines(g), ...
+            {"", "Targets:", ""}, target_lines(g), {"", sprintf("![%s](%s)", g.name, g.plot)}];
+  endfor
+  fid = fopen (fullfile (cfg.out, "RESULTS.md"), "w");
+  fprintf (fid, "%s\n", text{:});
+  fclose (fid);
+  printf ("Wrote %s (whole suite %.0f s)\n", fullfile (cfg.out, "RESULTS.md"), seconds);
+endfunction

@@ -1,0 +1,25 @@
+## The benchmark suite: each plug-in beside the tools a user would otherwise
+## reach for, on the same inputs in one run. Prints the tables and writes
+## RESULTS.md with one log-log plot per plug-in into BENCH_OUT (bench/run.sh
+## sets the environment; see bench_common.m).
+1;
+here = fileparts (mfilename ("fullpath"));
+source (fullfile (here, "bench_common.m"));
+cfg = bench_config (here);
+addpath (here, cfg.plugins, cfg.drivers);
+pkg load image
+warning ("off", "Octave:gnuplot-graphics");
+graphics_toolkit ("gnuplot");
+rand ("seed", 1); rand ("state", 1);
+
+start = tic;
+groups = {};
+for name = cfg.only
+  printf ("%s\n", name{1});
+  g = feval (["bench_" name{1}], cfg);
+  g.plot = sprintf ("%s.png", name{1});
+  plot_group (g, fullfile (cfg.out, g.plot));
+  printf ("\n%s\n%s\n\n", strjoin (table_lines (g), "\n"), strjoin (target_lines (g), "\n"));
+  groups{end+1} = g;
+endfor
+write_results (cfg, groups, toc (start));
