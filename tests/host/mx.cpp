@@ -6,6 +6,7 @@
 #include <set>
 
 #include "array.hpp"
+#include "faults.hpp"
 #include "testhost.hpp"
 
 namespace testhost {
@@ -61,10 +62,32 @@ std::vector<int> normalised(std::vector<int> dims) {
 
 void* zeroed(size_t bytes) { return bytes ? std::calloc(bytes, 1) : nullptr; }
 
+struct FaultState {
+    size_t countdown = 0;  // host allocations until the armed failure; 0: none armed
+    bool failed = false;
+    size_t allocations = 0;
+    size_t live_arrays = 0;
+};
+
+FaultState& fault_state() {
+    static FaultState state;
+    return state;
+}
+
+// Counts one host allocation; true when it is the one armed to fail.
+bool allocation_fails() {
+    FaultState& f = fault_state();
+    ++f.allocations;
+    if (f.countdown == 0 || --f.countdown > 0) return false;
+    f.failed = true;
+    return true;
+}
+
 // Returns null when the block cannot be had (the caller decides what that means).
 mxArray* make(mxClassID classid, std::vector<int> dims, bool complex, bool sparse) {
     auto* a =
         new mxArray_tag{classid, normalised(std::move(dims)), complex, sparse, nullptr, nullptr};
+    ++fault_state().live_arrays;
     size_t count = 1;
     for (int d : a->dims) count *= static_cast<size_t>(d);
     // A sparse matrix stores no zeros; give it one element of storage.
@@ -123,7 +146,18 @@ void ArrayDeleter::operator()(mxArray* array) const {
     std::free(array->real);
     std::free(array->imag);
     delete array;
+    --fault_state().live_arrays;
 }
+
+namespace faults {
+void fail_host_allocation(size_t nth) {
+    fault_state().countdown = nth;
+    fault_state().failed = false;
+}
+bool host_allocation_failed() { return fault_state().failed; }
+size_t host_allocations() { return fault_state().allocations; }
+size_t live_arrays() { return fault_state().live_arrays; }
+}  // namespace faults
 
 Array numeric(mxClassID classid, std::vector<int> dims, mxComplexity complexity) {
     return Array(make(classid, std::move(dims), complexity == mxCOMPLEX, false));
@@ -229,21 +263,26 @@ double mxGetScalar(const mxArray* array) {
 mxArray* mxCreateNumericArray_700(int ndim, const int* dims, mxClassID classid, mxComplexity flag) {
     log_call("mxCreateNumericArray_700");
     std::vector<int> d(dims, dims + (ndim > 0 ? ndim : 0));
-    mxArray* a = testhost::make(classid, std::move(d), flag == mxCOMPLEX, false);
+    mxArray* a = testhost::allocation_fails()
+                     ? nullptr
+                     : testhost::make(classid, std::move(d), flag == mxCOMPLEX, false);
     if (!a) testhost::detail::raise("testhost:nomem", "Out of memory.");
     return a;
 }
 
 mxArray* mxCreateDoubleMatrix_700(int m, int n, mxComplexity flag) {
     log_call("mxCreateDoubleMatrix_700");
-    mxArray* a = testhost::make(mxDOUBLE_CLASS, {m, n}, flag == mxCOMPLEX, false);
+    mxArray* a = testhost::allocation_fails()
+                     ? nullptr
+                     : testhost::make(mxDOUBLE_CLASS, {m, n}, flag == mxCOMPLEX, false);
     if (!a) testhost::detail::raise("testhost:nomem", "Out of memory.");
     return a;
 }
 
 void* mxCalloc(size_t count, size_t size) {
     log_call("mxCalloc");
-    void* block = std::calloc(count ? count : 1, size ? size : 1);
+    void* block =
+        testhost::allocation_fails() ? nullptr : std::calloc(count ? count : 1, size ? size : 1);
     if (!block) testhost::detail::raise("testhost:nomem", "Out of memory.");
     testhost::blocks().insert(block);
     return block;
