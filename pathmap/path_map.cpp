@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
 #include "active_list.hpp"
@@ -38,14 +39,10 @@ private:
 // The active list, with the selection of fFindMinG and the lookup of fFindLinInd at
 // O(log n) and O(1) per change. Entries stand at the positions the unsorted list
 // gives them (appended at the end, removed by moving the last entry into the hole).
-// A tournament tree over the positions holds at its root the first position of least
-// cost below kSearchStart, which is fFindMinG's answer: costs at or above the start
-// and NaN count as +infinity, so when no cost is below it the leftmost position, 0,
-// wins. A slot per pixel says where the pixel stands.
-//
-// Pos holds list positions and pixel slots: 32 bits while the image has fewer than
-// 2^31 pixels (the list never holds more entries than pixels), else 64.
-template <class Pos>
+// A tournament tree over the positions holds at its root the least (cost, position)
+// pair, which is fFindMinG's answer: costs at or above kSearchStart and NaN count as
+// +infinity, so when no cost is below it the lowest position, 0, wins. A slot per
+// pixel says where the pixel stands.
 class ActiveList {
 public:
     struct Entry {
@@ -57,8 +54,7 @@ public:
         : scratch_(scratch),
           slot_(scratch, static_cast<std::size_t>(pixels)),
           entries_(scratch, kInitialCapacity),
-          tree_(scratch, 2 * kInitialCapacity),
-          capacity_(kInitialCapacity) {
+          tree_(scratch, 2 * std::size_t{kInitialCapacity}) {
         BuildTree();
     }
 
@@ -67,15 +63,15 @@ public:
 
     // Selects the entry fFindMinG selects, removes it and marks its pixel expanded.
     Entry Expand() {
-        const Pos s = tree_[1].pos;
+        const std::uint32_t s = PositionOf(tree_[1]);
         const Entry current = entries_[s];
-        --count_;
-        if (s != count_) {
-            entries_[s] = entries_[count_];
+        const std::uint32_t last = --count_;
+        if (s != last) {
+            entries_[s] = entries_[last];
             slot_[entries_[s].pixel] = s + 1;
-            SetKey(s, KeyOf(entries_[s].g));
+            SetLeaf(s, KeyOf(entries_[s].g));
         }
-        SetKey(count_, kAbsent);
+        SetLeaf(last, kAbsent);
         slot_[current.pixel] = kExpanded;
         return current;
     }
@@ -83,64 +79,78 @@ public:
     // Offers an unexpanded pixel the cost g: appended when it is not in the list,
     // lowered when g is strictly below its cost. True when the pixel took g.
     bool Offer(std::int64_t pixel, float g) {
-        const Pos slot = slot_[pixel];
+        const Slot slot = slot_[pixel];
         if (slot == kUnreached) {
             if (count_ == capacity_) Grow();
             entries_[count_] = Entry{pixel, g};
             slot_[pixel] = count_ + 1;
-            SetKey(count_, KeyOf(g));
+            SetLeaf(count_, KeyOf(g));
             ++count_;
             return true;
         }
         Entry& entry = entries_[slot - 1];
         if (!(entry.g > g)) return false;
         entry.g = g;
-        SetKey(slot - 1, KeyOf(g));
+        SetLeaf(slot - 1, KeyOf(g));
         return true;
     }
 
 private:
-    struct Node {
-        float key;
-        Pos pos;
-    };
+    // Per pixel: kUnreached, kExpanded or position + 1. Positions stay below 2^31
+    // (kMaxCapacity), so 32 bits hold them for any image.
+    using Slot = std::uint32_t;
+    // A (cost, position) pair as one integer whose order is the pair's order: the cost
+    // mapped to 32 bits that sort as the floats do, above the position.
+    using Node = std::uint64_t;
 
-    static constexpr Pos kInitialCapacity = 256;          // a power of two, as the tree needs
-    static constexpr Pos kUnreached = 0, kExpanded = -1;  // else position + 1
-    static constexpr float kAbsent = std::numeric_limits<float>::infinity();
+    static constexpr std::uint32_t kInitialCapacity = 256;  // a power of two, as the tree needs
+    static constexpr std::uint32_t kMaxCapacity = std::uint32_t{1} << 31;
+    static constexpr Slot kUnreached = 0, kExpanded = std::numeric_limits<Slot>::max();
 
-    static float KeyOf(float g) { return g < kSearchStart ? g : kAbsent; }
-    // The right child wins only when strictly less, so ties go to the lower position.
-    static Node Winner(const Node& left, const Node& right) {
-        return right.key < left.key ? right : left;
+    // Sortable bits of a selection key: -0 as +0, and +infinity for a cost that can
+    // never be selected, at or above kSearchStart or NaN.
+    static std::uint32_t KeyOf(float g) {
+        const float key = g < kSearchStart ? g + 0.0f : std::numeric_limits<float>::infinity();
+        std::uint32_t bits;
+        std::memcpy(&bits, &key, sizeof bits);
+        return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
     }
+    static constexpr std::uint32_t kAbsent = 0xFF800000u;  // KeyOf(+infinity)
+
+    static Node NodeOf(std::uint32_t key, std::uint32_t position) {
+        return Node{key} << 32 | position;
+    }
+    static std::uint32_t PositionOf(Node node) { return static_cast<std::uint32_t>(node); }
 
     // Leaves at capacity_ + position; node j has children 2j and 2j + 1.
     void BuildTree() {
-        for (Pos p = 0; p < capacity_; ++p) {
-            tree_[capacity_ + p] = Node{p < count_ ? KeyOf(entries_[p].g) : kAbsent, p};
+        for (std::uint32_t p = 0; p < capacity_; ++p) {
+            tree_[capacity_ + p] = NodeOf(p < count_ ? KeyOf(entries_[p].g) : kAbsent, p);
         }
-        for (Pos j = capacity_ - 1; j >= 1; --j) tree_[j] = Winner(tree_[2 * j], tree_[2 * j + 1]);
+        for (std::size_t j = capacity_ - 1; j >= 1; --j) {
+            tree_[j] = std::min(tree_[2 * j], tree_[2 * j + 1]);
+        }
     }
 
     // Stops climbing at the first node whose winner does not change.
-    void SetKey(Pos position, float key) {
-        std::size_t j = static_cast<std::size_t>(capacity_ + position);
-        tree_[j].key = key;
+    void SetLeaf(std::uint32_t position, std::uint32_t key) {
+        std::size_t j = std::size_t{capacity_} + position;
+        tree_[j] = NodeOf(key, position);
         for (j /= 2; j >= 1; j /= 2) {
-            const Node best = Winner(tree_[2 * j], tree_[2 * j + 1]);
-            if (best.pos == tree_[j].pos && best.key == tree_[j].key) break;
+            const Node best = std::min(tree_[2 * j], tree_[2 * j + 1]);
+            if (best == tree_[j]) break;
             tree_[j] = best;
         }
     }
 
-    // No reallocation in the host's allocator: take larger blocks and copy.
+    // No reallocation in the host's allocator: take larger blocks and copy. A list of
+    // 2^31 entries (64 GiB with its tree) is as far as it goes.
     void Grow() {
-        const Pos capacity = 2 * capacity_;
-        ScratchBlock<Entry> entries(scratch_, static_cast<std::size_t>(capacity));
-        std::memcpy(entries.get(), entries_.get(),
-                    sizeof(Entry) * static_cast<std::size_t>(count_));
-        ScratchBlock<Node> tree(scratch_, 2 * static_cast<std::size_t>(capacity));
+        if (capacity_ == kMaxCapacity) throw std::bad_alloc();
+        const std::uint32_t capacity = 2 * capacity_;
+        ScratchBlock<Entry> entries(scratch_, capacity);
+        std::memcpy(entries.get(), entries_.get(), sizeof(Entry) * count_);
+        ScratchBlock<Node> tree(scratch_, 2 * std::size_t{capacity});
         entries_.swap(entries);
         tree_.swap(tree);
         capacity_ = capacity;
@@ -148,53 +158,92 @@ private:
     }
 
     const ScratchAllocator& scratch_;
-    ScratchBlock<Pos> slot_;       // per pixel: kUnreached, kExpanded or position + 1
+    ScratchBlock<Slot> slot_;
     ScratchBlock<Entry> entries_;  // positions 0 to count_ - 1 occupied
     ScratchBlock<Node> tree_;      // 2 * capacity_ nodes, node 0 unused
-    Pos capacity_;
-    Pos count_ = 0;
+    std::uint32_t capacity_ = kInitialCapacity;
+    std::uint32_t count_ = 0;
 };
 
-template <class Pos>
-void Propagate(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seed,
-               std::int64_t limit, std::int8_t* dx, std::int8_t* dy,
-               const ScratchAllocator& scratch) {
-    ActiveList<Pos> list(scratch, rows * cols);
-    list.Offer(seed, 0.0f);
-    for (std::int64_t expansions = 0;;) {
-        const auto current = list.Expand();
-        const std::int64_t cx = current.pixel / rows, cy = current.pixel % rows;
-        const std::int64_t x0 = std::max<std::int64_t>(cx - 1, 0), x1 = std::min(cx + 1, cols - 1);
-        const std::int64_t y0 = std::max<std::int64_t>(cy - 1, 0), y1 = std::min(cy + 1, rows - 1);
+// The expansions of one call: select, remove, offer the window's pixels their cost
+// through the selected one.
+class Propagation {
+public:
+    Propagation(const double* image, std::int64_t rows, std::int64_t cols, std::int8_t* dx,
+                std::int8_t* dy, const ScratchAllocator& scratch)
+        : image_(image),
+          rows_(rows),
+          cols_(cols),
+          dx_(dx),
+          dy_(dy),
+          list_(scratch, rows * cols),
+          interior_{
+              {-rows - 1, 1, 1}, {-rows, 1, 0}, {-rows + 1, 1, -1},  // column to the left
+              {-1, 0, 1},        {1, 0, -1},                         // own column
+              {rows - 1, -1, 1}, {rows, -1, 0}, {rows + 1, -1, -1},  // column to the right
+          } {}
+
+    void Run(std::int64_t seed, std::int64_t limit) {
+        list_.Offer(seed, 0.0f);
+        for (std::int64_t expansions = 0;;) {
+            ExpandNext();
+            if (list_.Empty()) break;
+            if (++expansions >= limit) break;
+        }
+    }
+
+private:
+    // A neighbour as an index step and the steps back from it, -1, 0 or +1.
+    struct Step {
+        std::int64_t offset;
+        std::int8_t dx, dy;
+    };
+
+    void ExpandNext() {
+        const ActiveList::Entry current = list_.Expand();
+        const std::int64_t cx = current.pixel / rows_, cy = current.pixel - cx * rows_;
+        if (cx > 0 && cx < cols_ - 1 && cy > 0 && cy < rows_ - 1) {
+            // Away from the border: the window's eight pixels, in the same order.
+            for (const Step& s : interior_) Visit(current, current.pixel + s.offset, s.dx, s.dy);
+            return;
+        }
+        const std::int64_t x0 = std::max<std::int64_t>(cx - 1, 0), x1 = std::min(cx + 1, cols_ - 1);
+        const std::int64_t y0 = std::max<std::int64_t>(cy - 1, 0), y1 = std::min(cy + 1, rows_ - 1);
+        // On the border: the window clipped to the image, column by column; Visit passes
+        // over the current pixel, which is expanded.
         for (std::int64_t nx = x0; nx <= x1; ++nx) {
             for (std::int64_t ny = y0; ny <= y1; ++ny) {
-                const std::int64_t n = ny + nx * rows;
-                if (list.IsExpanded(n)) continue;
-                const bool straight = (nx != cx) != (ny != cy);
-                const float ng = static_cast<float>(image[n]) * kStepWeight[straight] + current.g;
-                if (list.Offer(n, ng)) {
-                    dx[n] = static_cast<std::int8_t>(cx - nx);
-                    dy[n] = static_cast<std::int8_t>(cy - ny);
-                }
+                Visit(current, ny + nx * rows_, static_cast<std::int8_t>(cx - nx),
+                      static_cast<std::int8_t>(cy - ny));
             }
         }
-        if (list.Empty()) break;
-        if (++expansions >= limit) break;
     }
-}
+
+    // Offers pixel n, one step (sx, sy) from the current pixel, its cost through it.
+    void Visit(const ActiveList::Entry& current, std::int64_t n, std::int8_t sx, std::int8_t sy) {
+        if (list_.IsExpanded(n)) return;
+        const bool straight = (sx == 0) != (sy == 0);
+        const float ng = static_cast<float>(image_[n]) * kStepWeight[straight] + current.g;
+        if (list_.Offer(n, ng)) {
+            dx_[n] = sx;
+            dy_[n] = sy;
+        }
+    }
+
+    const double* image_;
+    const std::int64_t rows_, cols_;
+    std::int8_t* dx_;
+    std::int8_t* dy_;
+    ActiveList list_;
+    const Step interior_[8];
+};
 
 }  // namespace
 
 void fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
                     std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
                     const ScratchAllocator& scratch) {
-    const std::int64_t pixels = rows * cols;
-    const std::int64_t limit = ExpansionLimit(radius, pixels);
+    const std::int64_t limit = ExpansionLimit(radius, rows * cols);
     if (limit <= 0) return;  // nothing to expand: the seed's neighbours stay unreached
-    const std::int64_t seed = seedX * rows + seedY;
-    if (pixels < std::numeric_limits<std::int32_t>::max()) {
-        Propagate<std::int32_t>(image, rows, cols, seed, limit, dx, dy, scratch);
-    } else {
-        Propagate<std::int64_t>(image, rows, cols, seed, limit, dx, dy, scratch);
-    }
+    Propagation(image, rows, cols, dx, dy, scratch).Run(seedX * rows + seedY, limit);
 }

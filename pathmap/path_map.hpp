@@ -26,7 +26,9 @@ struct ScratchAllocator {
 // ExpansionLimit(radius, rows * cols) of them, ties broken as the unsorted active list
 // with fFindMinG, fFindLinInd and removal by moving the last entry into the hole
 // breaks them. Sizes and coordinates are 64-bit, so images of any shape work; an image
-// with no pixels is left alone whatever the seed.
+// with no pixels is left alone whatever the seed. The active list grows as needed; an
+// exception from scratch.allocate (or std::bad_alloc for a list past 2^31 entries)
+// passes through after every block taken has been released.
 //   image:  rows*cols doubles, column-major (row y, column x at y + x*rows); read only.
 //   seedX, seedY: column and row of the seed, from 0, inside the image when it has pixels.
 //   dx, dy: rows*cols bytes each, zero-filled by the caller; on exit, for each reached

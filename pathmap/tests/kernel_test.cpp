@@ -348,7 +348,7 @@ TEST(FastWideImages, ColumnsBeyond16Bits) {
 
 TEST(FastWideImages, RowsBeyond16Bits) { ExpectSameAsWindowAroundSeed(40000, 3, 1, 35000, true); }
 
-// 2^31 + 2 pixels: linear indices beyond 32 bits, 64-bit list positions and slots.
+// 2^31 + 2 pixels: linear indices beyond 32 bits.
 TEST(FastWideImages, MoreThan2To31Pixels) {
     const std::int64_t cols = (std::int64_t{1} << 30) + 1;
     ExpectSameAsWindowAroundSeed(2, cols, cols - 4, 1, false);
