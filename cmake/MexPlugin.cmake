@@ -55,6 +55,8 @@ elseif(APPLE)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/mat_stand_in.cpp
        CONTENT "// Stand-in libmat: the macOS plug-ins link it, nothing of it is called.\n")
   add_library(mat SHARED ${CMAKE_BINARY_DIR}/mat_stand_in.cpp)
+  # Beside the stand-in libmx and libmex, where the test programs' run path finds it.
+  set_target_properties(mat PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/host)
   set(MEX_MATLAB_LIBS mx mex mat)
 else()
   set(MEX_MATLAB_LIBS mx mex)
