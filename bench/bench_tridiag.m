@@ -1,0 +1,52 @@
+## sev_tridiagonal_Thomas against Octave's A \ F on the sparse tridiagonal
+## matrix and, in C++, its routines against LAPACK's dgttrf + dgttrs.
+function g = bench_tridiag (cfg)
+  g = new_group ("sev_tridiagonal_Thomas", "n (unknowns)",
+                 {"plug-in", "host floor", "A \\ F (sparse)", "Thomas routines (C++)", "dgttrf + dgttrs (C++)"},
+                 {"A\\F / plug-in", 3, 1; "LAPACK / Thomas", 5, 4},
+                 {["A diagonally dominant system (main diagonal 4 to 5, off-diagonals -0.5 to ", ...
+                   "0.5), so neither side pivots. The plug-in factors once and solves each column ", ...
+                   "of F in its own call; the host floor makes the same calls to a MEX function ", ...
+                   "that only creates the outputs (columns of n elements). LAPACK works in place: its inputs are restored ", ...
+                   "before each run, outside the timed span."], ...
+                  ["Agreement: the largest |difference| relative to the largest |x|, of the ", ...
+                   "plug-in's X against A \\ F, and of the C++ routines' X against LAPACK's."]});
+  ## The plug-in's two calls, and the floor's: the same calls to a MEX function
+  ## that only creates columns of n elements. Both go through anonymous functions.
+  plugin_calls = {@(a, b, c) sev_tridiagonal_Thomas (a, b, c), ...
+                  @(l, d, u, f) sev_tridiagonal_Thomas (l, d, u, f)};
+  floor_calls = {@(a, b, c) mex_floor ("double", [numel(a) 1], a, b, c), ...
+                 @(l, d, u, f) mex_floor ("double", [numel(f) 1], l, d, u, f)};
+  file = scratch (cfg, "system.f64");
+  for k = 1:2
+    nrhs = [1 100](k);
+    for n = cfg.orders{k}
+      a = 4 + rand (n, 1); b = rand (n - 1, 1) - 0.5; c = rand (n - 1, 1) - 0.5;
+      F = rand (n, nrhs);
+      A = spdiags ([[c; 0], a, [0; b]], -1:1, n, n);
+      t = zeros (1, 5);
+      [t(1), X] = time_call (cfg, @() solve (plugin_calls{:}, a, b, c, F), 1);
+      t(2) = time_call (cfg, @() solve (floor_calls{:}, a, b, c, F), 1);
+      [t(3), Y] = time_call (cfg, @() A \ F, 1);
+      clear A;
+      write_raw (file, [a; b; c; F(:)]);
+      r = run_program (cfg, "lapack_tridiag", file, n, nrhs, cfg.runs);
+      t(4:5) = [r.thomas, r.lapack];
+
+      X = X{1}; Y = Y{1};
+      check = sprintf ("A\\F: %.2g; LAPACK: %.2g", max (abs (X(:) - Y(:))) / max (abs (Y(:))), r.difference);
+      g = add_row (g, sprintf ("%d rhs", nrhs), sprintf ("10^%d", round (log10 (n))), n, t, check);
+    endfor
+  endfor
+  delete (file);
+  g = add_target (g, "at every size", 2, true (size (g.rows)), ">=", 1);
+endfunction
+
+## Factors once and solves for every column of F.
+function X = solve (factor, substitute, a, b, c, F)
+  [l, d, u] = factor (a, b, c);
+  X = zeros (size (F));
+  for k = 1:columns (F)
+    X(:, k) = substitute (l, d, u, F(:, k));
+  endfor
+endfunction
