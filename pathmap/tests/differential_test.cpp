@@ -67,36 +67,22 @@ double WithSpecials(Rng& rng) {
 }
 
 Problem RandomProblem(Rng& rng, const ValueSource& values) {
-    std::uniform_int_distribution<int> size(1, 24);
+    std::uniform_int_distribution<int> size(1, 24), sixth(0, 5), quarter(0, 3);
     Problem p;
     p.rows = size(rng);
     p.cols = size(rng);
-    switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
-        case 0:
-            p.rows = 1;
-            break;
-        case 1:
-            p.cols = 1;
-            break;
-        default:
-            break;
-    }
+    const int shape = sixth(rng);  // a third of the images are a single row or column
+    if (shape == 0) p.rows = 1;
+    if (shape == 1) p.cols = 1;
     p.image.resize(static_cast<std::size_t>(p.rows) * p.cols);
     for (double& v : p.image) v = values(rng);
     p.seedX = std::uniform_int_distribution<int>(0, p.cols - 1)(rng);
     p.seedY = std::uniform_int_distribution<int>(0, p.rows - 1)(rng);
-    // Full runs, runs that stop midway, and the odd radii.
-    switch (std::uniform_int_distribution<int>(0, 3)(rng)) {
-        case 0:
-            p.radius = 10000.0;
-            break;
-        case 1:
-            p.radius = Pick(rng, {0.0, 0.5, -2.5, 1e10, std::nan("")});
-            break;
-        default:
-            p.radius = std::uniform_real_distribution<double>(0.0, 8.0)(rng);
-            break;
-    }
+    // Full runs, the odd radii, and runs that stop midway.
+    const int kind = quarter(rng);
+    p.radius = kind == 0   ? 10000.0
+               : kind == 1 ? Pick(rng, {0.0, 0.5, -2.5, 1e10, std::nan("")})
+                           : std::uniform_real_distribution<double>(0.0, 8.0)(rng);
     return p;
 }
 
@@ -112,14 +98,17 @@ struct Family {
     ValueSource values;
 };
 
+double Ones(Rng&) { return 1.0; }
+double SmallIntegers(Rng& rng) { return std::uniform_int_distribution<int>(0, 3)(rng); }
+double Reals(Rng& rng) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); }
+
 const Family kFamilies[] = {
-    {"uniform ones", [](Rng&) { return 1.0; }},
+    {"uniform ones", &Ones},
     {"uniform zeros", [](Rng&) { return 0.0; }},
-    {"small integers",
-     [](Rng& rng) { return double(std::uniform_int_distribution<int>(0, 3)(rng)); }},
+    {"small integers", &SmallIntegers},
     {"signed integers",
      [](Rng& rng) { return double(std::uniform_int_distribution<int>(-3, 3)(rng)); }},
-    {"reals", [](Rng& rng) { return std::uniform_real_distribution<double>(0.0, 1.0)(rng); }},
+    {"reals", &Reals},
     {"NaN, infinities, huge and negative values", &WithSpecials},
     {"costs around the search start", &AroundSearchStart},
 };
@@ -143,10 +132,9 @@ Problem LargeProblem(int rows, int cols, double radius, const ValueSource& value
 
 TEST(Differential, LargeImagesAndRadii) {
     Rng rng(7);
-    const auto smallInt = kFamilies[2].values;
-    ExpectSameAsLiteral(LargeProblem(200, 200, 10000.0, smallInt, rng));
-    ExpectSameAsLiteral(LargeProblem(150, 190, 10000.0, kFamilies[0].values, rng));
-    ExpectSameAsLiteral(LargeProblem(180, 170, 60.0, kFamilies[4].values, rng));  // stops midway
+    ExpectSameAsLiteral(LargeProblem(200, 200, 10000.0, &SmallIntegers, rng));
+    ExpectSameAsLiteral(LargeProblem(150, 190, 10000.0, &Ones, rng));
+    ExpectSameAsLiteral(LargeProblem(180, 170, 60.0, &Reals, rng));  // stops midway
     ExpectSameAsLiteral(LargeProblem(120, 130, 10000.0, &WithSpecials, rng));
 }
 
@@ -154,10 +142,8 @@ TEST(Differential, LargeImagesAndRadii) {
 // rows in the active list: 12000 entries, past the fixed list's 10000.
 TEST(Differential, ActiveListPastTenThousand) {
     Rng rng(11);
-    const ValueSource positive = [](Rng& r) {
-        return double(std::uniform_int_distribution<int>(1, 3)(r));
-    };
-    Problem p = LargeProblem(3, 6000, 10000.0, positive, rng);
+    Problem p = LargeProblem(
+        3, 6000, 10000.0, [](Rng& r) { return SmallIntegers(r) + 1; }, rng);
     for (int x = 0; x < p.cols; ++x) p.image[1 + 3 * x] = 0.0;
     p.seedX = 0;
     p.seedY = 1;

@@ -1,5 +1,6 @@
-// The active-list searches, the expansion limit and the propagation on small
-// images whose outputs are worked out by hand.
+// The active-list searches, the expansion limit, both propagations on small images
+// whose outputs are worked out by hand, and the fast one's scratch handling and
+// images beyond 16-bit sizes.
 #include <gtest/gtest.h>
 #include <sys/mman.h>
 
@@ -21,6 +22,7 @@ namespace {
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr float kInfF = std::numeric_limits<float>::infinity();
 
 std::vector<SEntry> EntriesWithCosts(const std::vector<float>& costs) {
     std::vector<SEntry> list;
@@ -34,12 +36,14 @@ TEST(FindMinG, FirstLeastCostBelowTheSearchStart) {
         std::int64_t expected;
     };
     const Case cases[] = {
-        {{5, 3, 3}, 1},                          // a tie goes to the first position
-        {{2e15f, 1.5e15f}, 0},                   // nothing below 1e15: position 0
-        {{kNaN, 2}, 1},                          // NaN is never chosen
-        {{3, kNaN, 1}, 2},     {{1e15f, 4}, 1},  // 1e15 itself is not below the start
-        {{kNaN, kNaN}, 0},     {{1, -std::numeric_limits<float>::infinity()}, 1},
-        {{-0.0f, 0.0f}, 0},  // equal costs: -0 does not beat +0
+        {{5, 3, 3}, 1},         // a tie goes to the first position
+        {{2e15f, 1.5e15f}, 0},  // nothing below 1e15: position 0
+        {{kNaN, 2}, 1},         // NaN is never chosen
+        {{3, kNaN, 1}, 2},      // and passed over between candidates
+        {{1e15f, 4}, 1},        // 1e15 itself is not below the start
+        {{kNaN, kNaN}, 0},      // only NaN: position 0
+        {{1, -kInfF}, 1},       // -infinity is below every cost
+        {{-0.0f, 0.0f}, 0},     // equal costs: -0 does not beat +0
     };
     for (const Case& c : cases) {
         const std::vector<SEntry> list = EntriesWithCosts(c.costs);
@@ -109,79 +113,39 @@ std::vector<int> RowByRow(int rows, int cols, const std::vector<std::int8_t>& co
 
 const double kNaNd = std::nan("");
 
+std::vector<double> Ones(int pixels) { return std::vector<double>(pixels, 1.0); }
+
+// clang-format off
 const std::vector<PathCase> kPathCases = {
-    {"Ones3x3Centre",
-     3,
-     3,
-     std::vector<double>(9, 1.0),
-     1,
-     1,
-     10000,
-     {1, 0, -1, 1, 0, -1, 1, 0, -1},
-     {1, 1, 1, 0, 0, 0, -1, -1, -1}},
+    // name, rows, cols, image, seed column and row, radius; dx and dy row by row
+    {"Ones3x3Centre", 3, 3, Ones(9), 1, 1, 10000,
+     {1, 0, -1,   1, 0, -1,   1, 0, -1},
+     {1, 1, 1,    0, 0, 0,    -1, -1, -1}},
     // Row 2, column 1 is offered 0.71 + 1.0 first and 1.0 + 0.71 later: the first stays.
-    {"Ones3x3Corner",
-     3,
-     3,
-     std::vector<double>(9, 1.0),
-     0,
-     0,
-     10000,
-     {0, -1, -1, 0, -1, -1, 0, -1, -1},
-     {0, 0, 0, -1, -1, -1, -1, -1, -1}},
+    {"Ones3x3Corner", 3, 3, Ones(9), 0, 0, 10000,
+     {0, -1, -1,  0, -1, -1,  0, -1, -1},
+     {0, 0, 0,    -1, -1, -1, -1, -1, -1}},
     // Three expansions: columns 0 to 2; column 3 reached, column 4 never.
-    {"Row1x5RadiusOne",
-     1,
-     5,
-     std::vector<double>(5, 1.0),
-     0,
-     0,
-     1,
-     {0, -1, -1, -1, 0},
-     {0, 0, 0, 0, 0}},
-    {"NegativeRadiusActsAsItsMagnitude",
-     1,
-     5,
-     std::vector<double>(5, 1.0),
-     0,
-     0,
-     -1,
-     {0, -1, -1, -1, 0},
-     {0, 0, 0, 0, 0}},
-    {"RadiusZeroExpandsNothing", 3, 3, std::vector<double>(9, 1.0), 1, 1, 0, std::vector<int>(9, 0),
-     std::vector<int>(9, 0)},
+    {"Row1x5RadiusOne", 1, 5, Ones(5), 0, 0, 1, {0, -1, -1, -1, 0}, {0, 0, 0, 0, 0}},
+    {"NegativeRadiusActsAsItsMagnitude", 1, 5, Ones(5), 0, 0, -1,
+     {0, -1, -1, -1, 0}, {0, 0, 0, 0, 0}},
+    {"RadiusZeroExpandsNothing", 3, 3, Ones(9), 1, 1, 0,
+     std::vector<int>(9, 0), std::vector<int>(9, 0)},
     // Radius 0.5: only the seed is expanded, its neighbours keep the steps to it.
-    {"OnlyTheSeedExpanded",
-     3,
-     3,
-     std::vector<double>(9, 1.0),
-     1,
-     1,
-     0.5,
-     {1, 0, -1, 1, 0, -1, 1, 0, -1},
-     {1, 1, 1, 0, 0, 0, -1, -1, -1}},
+    {"OnlyTheSeedExpanded", 3, 3, Ones(9), 1, 1, 0.5,
+     {1, 0, -1,   1, 0, -1,   1, 0, -1},
+     {1, 1, 1,    0, 0, 0,    -1, -1, -1}},
     {"SinglePixel", 1, 1, {5.0}, 0, 0, 10000, {0}, {0}},
     // The NaN pixel keeps the steps of its first offer and is expanded last.
-    {"NaNPixelKeepsFirstSteps",
-     2,
-     3,
-     ColumnMajor(2, 3, {1, kNaNd, 1, 1, 1, 1}),
-     0,
-     0,
-     10000,
-     {0, -1, -1, 0, -1, -1},
-     {0, 0, 1, -1, -1, 0}},
+    {"NaNPixelKeepsFirstSteps", 2, 3, ColumnMajor(2, 3, {1, kNaNd, 1,   1, 1, 1}), 0, 0, 10000,
+     {0, -1, -1,  0, -1, -1},
+     {0, 0, 1,    -1, -1, 0}},
     // Row 0, column 1 is expanded before the negative pixel offers it a lower cost.
-    {"ExpandedPixelKeepsItsSteps",
-     2,
-     3,
-     ColumnMajor(2, 3, {0, 1, -100, 1, 1, 1}),
-     0,
-     0,
-     10000,
-     {0, -1, -1, 0, 1, 0},
-     {0, 0, 0, -1, -1, -1}},
+    {"ExpandedPixelKeepsItsSteps", 2, 3, ColumnMajor(2, 3, {0, 1, -100,   1, 1, 1}), 0, 0, 10000,
+     {0, -1, -1,  0, 1, 0},
+     {0, 0, 0,    -1, -1, -1}},
 };
+// clang-format on
 
 using Kernel = void (*)(const double* image, int rows, int cols, int seedX, int seedY,
                         double radius, std::int8_t* dx, std::int8_t* dy);
