@@ -1,0 +1,301 @@
+// Out of memory at each allocation of a call in turn, for every plug-in: first
+// through the test host (mxCreate*, mxCalloc), then from the process heap (the
+// plug-ins' operator new, replaced in this executable). Each such call must end
+// with a host error and leave nothing allocated: no host block, no heap block,
+// no array once the host has dropped the outputs of the failed call.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <new>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "faults.hpp"
+#include "testhost.hpp"
+
+// The process heap as the plug-ins see it. Every operator new of the process
+// comes here (this executable's definitions take precedence over the standard
+// library's); those called from a loaded .mexa64 are counted, may be made to
+// fail, and are tracked until released.
+namespace heap {
+namespace {
+
+std::size_t countdown = 0;  // plug-in allocations until the one that fails; 0: none
+bool failed = false;
+std::size_t allocations = 0;
+constexpr int kTracked = 256;
+void* live[kTracked];  // plug-in blocks not yet released
+int live_count = 0;
+
+bool FromPlugin(void* return_address) {
+    Dl_info info;
+    if (!dladdr(return_address, &info) || !info.dli_fname) return false;
+    const std::size_t n = std::strlen(info.dli_fname);
+    return n > 7 && std::strcmp(info.dli_fname + n - 7, ".mexa64") == 0;
+}
+
+}  // namespace
+
+void Arm(std::size_t nth) {
+    countdown = nth;
+    failed = false;
+}
+
+__attribute__((noinline)) void* Allocate(std::size_t size, void* caller) {
+    const bool plugin = FromPlugin(caller);
+    if (plugin) {
+        ++allocations;
+        if (countdown > 0 && --countdown == 0) {
+            failed = true;
+            throw std::bad_alloc();
+        }
+    }
+    void* block = std::malloc(size ? size : 1);
+    if (!block) throw std::bad_alloc();
+    if (plugin) {
+        if (live_count == kTracked) std::abort();
+        live[live_count++] = block;
+    }
+    return block;
+}
+
+__attribute__((noinline)) void Release(void* block) {
+    if (!block) return;
+    for (int i = 0; i < live_count; ++i) {
+        if (live[i] == block) {
+            live[i] = live[--live_count];
+            break;
+        }
+    }
+    std::free(block);
+}
+
+}  // namespace heap
+
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    return heap::Allocate(size, __builtin_return_address(0));
+}
+__attribute__((noinline)) void* operator new[](std::size_t size) {
+    return heap::Allocate(size, __builtin_return_address(0));
+}
+__attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return heap::Allocate(size, __builtin_return_address(0));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+__attribute__((noinline)) void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return heap::Allocate(size, __builtin_return_address(0));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* block) noexcept { heap::Release(block); }
+void operator delete[](void* block) noexcept { heap::Release(block); }
+void operator delete(void* block, std::size_t) noexcept { heap::Release(block); }
+void operator delete[](void* block, std::size_t) noexcept { heap::Release(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { heap::Release(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { heap::Release(block); }
+
+namespace {
+
+using testhost::Array;
+
+std::string PluginPath(const std::string& name) {
+    return std::string(MEX_PLUGIN_DIR) + "/" + name + ".mexa64";
+}
+
+// The plug-ins stay loaded for the whole run, as in a host session.
+const testhost::Plugin& Load(const std::string& name) {
+    static std::vector<std::pair<std::string, std::unique_ptr<testhost::Plugin>>> loaded;
+    for (const auto& [n, p] : loaded) {
+        if (n == name) return *p;
+    }
+    loaded.emplace_back(name, std::make_unique<testhost::Plugin>(PluginPath(name)));
+    return *loaded.back().second;
+}
+
+Array Filled(mxClassID classid, std::vector<int> dims, const std::function<double(int)>& value) {
+    Array a = testhost::numeric(classid, std::move(dims));
+    const std::size_t n = testhost::element_count(a.get());
+    for (std::size_t i = 0; i < n; ++i) {
+        const double v = value(static_cast<int>(i));
+        if (classid == mxUINT8_CLASS) {
+            testhost::data<std::uint8_t>(a.get())[i] = static_cast<std::uint8_t>(v);
+        } else {
+            testhost::data<double>(a.get())[i] = v;
+        }
+    }
+    return a;
+}
+
+// A call that succeeds and takes memory, and where that memory comes from.
+struct Scenario {
+    const char* name;
+    const char* plugin;
+    int nlhs;
+    std::function<std::vector<Array>()> inputs;
+    int outputs;        // arrays the call creates
+    bool host_scratch;  // scratch from mxCalloc
+    bool heap_scratch;  // scratch from operator new
+};
+
+void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
+
+std::vector<Array> CubeAndLabel() {
+    std::vector<Array> in;
+    in.push_back(Filled(mxUINT8_CLASS, {7, 7, 7}, [](int i) {
+        const int x = i % 7, y = i / 7 % 7, z = i / 49;
+        return x >= 2 && x <= 4 && y >= 2 && y <= 4 && z >= 2 && z <= 4;
+    }));
+    in.push_back(testhost::scalar(1));
+    return in;
+}
+
+// Dense sources: the heap outgrows its first block, so its enlargement fails too.
+std::vector<Array> Checkerboard() {
+    std::vector<Array> in;
+    in.push_back(Filled(mxUINT8_CLASS, {16, 16, 16},
+                        [](int i) { return (i % 16 + i / 16 % 16 + i / 256) % 2 == 0; }));
+    return in;
+}
+
+// A front of a few hundred pixels: the active list grows beyond its first block.
+std::vector<Array> OnesAndCentre() {
+    std::vector<Array> in;
+    in.push_back(Filled(mxDOUBLE_CLASS, {100, 100}, [](int) { return 1.0; }));
+    in.push_back(testhost::scalar(50));
+    in.push_back(testhost::scalar(50));
+    return in;
+}
+
+std::vector<Array> Diagonals(int count) {
+    std::vector<Array> in;
+    for (int k = 0; k < count; ++k) {
+        in.push_back(
+            Filled(mxDOUBLE_CLASS, {64, 1}, [k](int i) { return k == 1 ? 4.0 : 1.0 + i; }));
+    }
+    return in;
+}
+
+const Scenario kScenarios[] = {
+    {"boundary", "nol_binary_boundary_detection", 1, CubeAndLabel, 1, false, false},
+    {"distance", "sev_distance_transform_3d_dll", 1, Checkerboard, 1, false, true},
+    {"pathmap", "seeded_path_map", 2, OnesAndCentre, 2, true, false},
+    {"tridiag_factors", "sev_tridiagonal_Thomas", 3, [] { return Diagonals(3); }, 3, false, false},
+    {"tridiag_one_factor", "sev_tridiagonal_Thomas", 1, [] { return Diagonals(3); }, 1, false,
+     true},
+    {"tridiag_solution", "sev_tridiagonal_Thomas", 1, [] { return Diagonals(4); }, 1, false, true},
+};
+
+enum class Source { kHost, kHeap };
+
+void Arm(Source source, std::size_t nth) {
+    if (source == Source::kHost) {
+        testhost::faults::fail_host_allocation(nth);
+    } else {
+        heap::Arm(nth);
+    }
+}
+
+bool Failed(Source source) {
+    return source == Source::kHost ? testhost::faults::host_allocation_failed() : heap::failed;
+}
+
+std::size_t Allocations(Source source) {
+    return source == Source::kHost ? testhost::faults::host_allocations() : heap::allocations;
+}
+
+// Makes allocation 1, 2, ... of the call fail in turn until a call gets through,
+// checking each failed call; returns how many allocations the call makes.
+std::size_t FailEachAllocation(const Scenario& s, Source source) {
+    const testhost::Plugin& plugin = Load(s.plugin);
+    const std::vector<Array> inputs = s.inputs();
+    std::vector<const mxArray*> raw;
+    for (const Array& a : inputs) raw.push_back(a.get());
+    const std::string out_of_memory =
+        source == Source::kHost ? "testhost:nomem" : std::string(s.plugin) + ":outOfMemory";
+
+    for (std::size_t nth = 1; nth < 1000; ++nth) {
+        SCOPED_TRACE(testing::Message() << "allocation " << nth);
+        const std::size_t arrays = testhost::faults::live_arrays();
+        Arm(source, nth);
+        testhost::CallResult r = plugin.call(s.nlhs, raw);
+        const bool failed = Failed(source);
+        Arm(source, 0);
+        if (!failed) {
+            EXPECT_FALSE(r.raised) << r.identifier << ": " << r.message;
+            return nth - 1;
+        }
+        EXPECT_TRUE(r.raised);
+        EXPECT_EQ(r.identifier, out_of_memory);
+        EXPECT_EQ(r.message, "Out of memory.");
+        EXPECT_EQ(r.leaked_blocks, 0u);
+        EXPECT_EQ(heap::live_count, 0);
+        r.outputs.clear();  // the host drops the outputs of a failed call
+        EXPECT_EQ(testhost::faults::live_arrays(), arrays);
+    }
+    ADD_FAILURE() << "the call never got through";
+    return 0;
+}
+
+class OutOfMemory : public testing::TestWithParam<Scenario> {};
+
+TEST_P(OutOfMemory, EveryHostAllocationFailingEndsInTheHostError) {
+    const Scenario& s = GetParam();
+    const std::size_t before = Allocations(Source::kHost);
+    const std::size_t made = FailEachAllocation(s, Source::kHost);
+    RecordProperty("host_allocations", static_cast<int>(made));
+    EXPECT_GE(Allocations(Source::kHost), before + made);
+    if (s.host_scratch) {
+        EXPECT_GT(made, static_cast<std::size_t>(s.outputs));
+    } else {
+        EXPECT_EQ(made, static_cast<std::size_t>(s.outputs));
+    }
+}
+
+TEST_P(OutOfMemory, EveryHeapAllocationFailingEndsInTheOutOfMemoryError) {
+    const Scenario& s = GetParam();
+    const std::size_t made = FailEachAllocation(s, Source::kHeap);
+    RecordProperty("heap_allocations", static_cast<int>(made));
+    if (s.heap_scratch) {
+        EXPECT_GT(made, 0u);
+    } else {
+        EXPECT_EQ(made, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, OutOfMemory, testing::ValuesIn(kScenarios),
+                         [](const testing::TestParamInfo<Scenario>& info) {
+                             return info.param.name;
+                         });
+
+// The heap above is all of a plug-in's process heap only while no plug-in calls
+// the C allocation functions itself.
+TEST(ProcessHeap, NoPluginCallsTheCAllocator) {
+    for (const char* name : {"nol_binary_boundary_detection", "sev_distance_transform_3d_dll",
+                             "seeded_path_map", "sev_tridiagonal_Thomas"}) {
+        const std::string command =
+            "nm -D --undefined-only " + PluginPath(name) +
+            " | grep -E ' (malloc|calloc|realloc|free|aligned_alloc|posix_memalign|memalign|"
+            "valloc|strdup)(@|$)'";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string found;
+        char line[256];
+        while (std::fgets(line, sizeof line, pipe)) found += line;
+        pclose(pipe);
+        EXPECT_EQ(found, "") << name;
+    }
+}
+
+}  // namespace
