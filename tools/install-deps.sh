@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a job needs, when missing.
-#   tools/install-deps.sh [group...]   groups: build (the default), demo
+#   tools/install-deps.sh [group...]   groups: build (the default), demo, fuzz
 # As root it runs apt-get; otherwise it prints the command to run and fails.
 set -euo pipefail
 
 declare -A groups=(
   [build]="cmake g++ make binutils libgtest-dev libgmock-dev libbenchmark-dev octave liboctave-dev
-           g++-mingw-w64-x86-64 wine64 googletest"
+           g++-mingw-w64-x86-64 wine64 googletest valgrind"
   [demo]="python3-skimage"
+  [fuzz]="clang-14 libclang-rt-14-dev"
 )
 
 packages=()
