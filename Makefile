@@ -1,6 +1,8 @@
 # Quick start: `make demo` (the plug-ins in Octave on an example), `make test` (every test).
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
+FUZZ_BUILD  ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS        ?= $(shell nproc)
 CMAKE_ARGS  ?=
 ifeq ($(CI),true)
@@ -8,7 +10,7 @@ ifeq ($(CI),true)
   CMAKE_ARGS += -DMEX_REQUIRE_ALL_LAYERS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 endif
 
-.PHONY: deps build demo test test-plain test-sanitized clean
+.PHONY: deps build demo test test-plain test-sanitized fuzz clean
 
 deps:
 	@tools/install-deps.sh
@@ -34,5 +36,16 @@ test-sanitized: deps
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure --no-tests=error -j$(JOBS)
 
+# Each plug-in's libFuzzer target for FUZZ_SECONDS, all four side by side (clang,
+# ASan, UBSan), after one run of every seed and committed finding.
+fuzz:
+	@tools/install-deps.sh build fuzz
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_ARGS) -DCMAKE_CXX_COMPILER=clang++-14 -DMEX_FUZZ=ON \
+	  -DMEX_BUILD_OCTAVE=OFF -DMEX_BUILD_BENCHMARKS=OFF -DMEX_BUILD_WINDOWS=OFF \
+	  -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
+	ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure --no-tests=error
+	tests/robustness/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

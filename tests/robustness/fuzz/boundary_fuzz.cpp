@@ -1,0 +1,85 @@
+// nol_binary_boundary_detection under the fuzzer: refusals as documented, else a
+// uint8 mask of the volume's shape that marks exactly the boundary voxels.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "driver.hpp"
+
+namespace {
+
+using fuzz::Call;
+using fuzz::Refusal;
+
+bool ReadableLabel(const mxArray* label) {
+    const mxClassID classid = mxGetClassID(label);
+    const bool numeric =
+        classid == mxLOGICAL_CLASS || classid == mxCHAR_CLASS || fuzz::IsNumericClass(classid);
+    return numeric && testhost::element_count(label) > 0;
+}
+
+Refusal Expected(const Call& c) {
+    if (c.inputs.empty()) {
+        return {"usage",
+                "Usage: B = nol_binary_boundary_detection(V) or "
+                "B = nol_binary_boundary_detection(V, label)."};
+    }
+    const mxArray* volume = c.inputs[0].get();
+    if (mxGetClassID(volume) != mxUINT8_CLASS) {
+        return {"notUint8", "Input binary image must be of uint8."};
+    }
+    if (fuzz::Dimensions(volume) != 3) return {"not3D", "Input data must be 3-dimensional."};
+    if (c.inputs.size() >= 2 && !ReadableLabel(c.inputs[1].get())) {
+        return {"badLabel", "The label must be a numeric scalar."};
+    }
+    return {};
+}
+
+// The rule read literally: an interior voxel holding the label with a face
+// neighbour holding the opposite value. -1 stands for a label that marks nothing.
+std::vector<std::uint8_t> Boundary(const mxArray* volume, int label) {
+    const std::vector<int> d = testhost::dims(volume);
+    std::vector<std::uint8_t> mask(testhost::element_count(volume), 0);
+    if (label < 0 || mask.empty()) return mask;  // empty: dimensions may be huge
+    const auto* v = testhost::data<std::uint8_t>(volume);
+    const int opposite = label == 0 ? 1 : 0;
+    const long column = d[0], slice = static_cast<long>(d[0]) * d[1];
+    for (int k = 1; k + 1 < d[2]; ++k)
+        for (int j = 1; j + 1 < d[1]; ++j)
+            for (int i = 1; i + 1 < d[0]; ++i) {
+                const long p = i + j * column + k * slice;
+                if (v[p] != label) continue;
+                for (long step : {-1L, 1L, -column, column, -slice, slice})
+                    if (v[p + step] == opposite) mask[p] = 1;
+            }
+    return mask;
+}
+
+// Truncated toward zero; NaN and values outside 0..255 mark nothing.
+int LabelOf(const Call& c) {
+    if (c.inputs.size() < 2) return 0;
+    const double t = std::trunc(mxGetScalar(c.inputs[1].get()));
+    return t >= 0 && t <= 255 ? static_cast<int>(t) : -1;
+}
+
+void Check(const Call& c, const testhost::CallResult& r) {
+    fuzz::RequireOutputs(r, 1, mxUINT8_CLASS);
+    const mxArray* volume = c.inputs[0].get();
+    const mxArray* mask = r.outputs[0].get();
+    FUZZ_REQUIRE(fuzz::SameDimensions(mask, volume), "mask not of the volume's size");
+    const std::vector<std::uint8_t> want = Boundary(volume, LabelOf(c));
+    const auto* got = testhost::data<std::uint8_t>(mask);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+        FUZZ_REQUIRE(got[i] == want[i], "voxel %zu is %d, should be %d", i, got[i], want[i]);
+    }
+}
+
+const fuzz::Model kModel{"nol_binary_boundary_detection", FUZZ_PLUGIN_PATH, Expected, Check};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::Initialize(kModel); }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzz::Run(kModel, data, size);
+}

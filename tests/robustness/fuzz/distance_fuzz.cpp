@@ -1,0 +1,66 @@
+// sev_distance_transform_3d_dll under the fuzzer: refusals as documented, else a
+// double map of the volume's shape: 0 on the faces and at the sources, all 0
+// without a source, finite and non-negative everywhere.
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "driver.hpp"
+
+namespace {
+
+using fuzz::Call;
+using fuzz::Refusal;
+
+Refusal Expected(const Call& c) {
+    if (c.inputs.size() != 1) return {"usage", "Syntax: D = sev_distance_transform_3d_dll(BW)"};
+    const mxArray* volume = c.inputs[0].get();
+    if (fuzz::Dimensions(volume) != 3) return {"not3D", "The input matrix must be of 3D!"};
+    if (mxGetClassID(volume) != mxUINT8_CLASS) {
+        return {"notUint8", "The input matrix must be of type UINT8!"};
+    }
+    const std::vector<int> d = testhost::dims(volume);
+    if (std::int64_t{d[0]} * d[1] * d[2] >= (std::int64_t{1} << 31)) {
+        return {"tooLarge", "The input matrix must have fewer than 2^31 elements!"};
+    }
+    return {};
+}
+
+void Check(const Call& c, const testhost::CallResult& r) {
+    fuzz::RequireOutputs(r, 1, mxDOUBLE_CLASS);
+    const mxArray* volume = c.inputs[0].get();
+    const mxArray* map = r.outputs[0].get();
+    FUZZ_REQUIRE(fuzz::SameDimensions(map, volume), "map not of the volume's size");
+    if (testhost::element_count(volume) == 0) return;  // its dimensions may be huge
+    const std::vector<int> d = testhost::dims(volume);
+    const auto* v = testhost::data<std::uint8_t>(volume);
+    const double* D = testhost::data<double>(map);
+    bool sources = false;
+    for (int k = 1; k + 1 < d[2]; ++k)
+        for (int j = 1; j + 1 < d[1]; ++j)
+            for (int i = 1; i + 1 < d[0]; ++i) sources |= v[i + d[0] * (j + d[1] * k)] == 1;
+    for (int k = 0; k < d[2]; ++k)
+        for (int j = 0; j < d[1]; ++j)
+            for (int i = 0; i < d[0]; ++i) {
+                const long p = i + d[0] * (j + static_cast<long>(d[1]) * k);
+                const bool face =
+                    i == 0 || j == 0 || k == 0 || i == d[0] - 1 || j == d[1] - 1 || k == d[2] - 1;
+                if (face || !sources || v[p] == 1) {
+                    FUZZ_REQUIRE(D[p] == 0 && !std::signbit(D[p]), "D(%d,%d,%d) = %g, not 0", i, j,
+                                 k, D[p]);
+                } else {
+                    FUZZ_REQUIRE(std::isfinite(D[p]) && D[p] >= 0, "D(%d,%d,%d) = %g", i, j, k,
+                                 D[p]);
+                }
+            }
+}
+
+const fuzz::Model kModel{"sev_distance_transform_3d_dll", FUZZ_PLUGIN_PATH, Expected, Check};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return fuzz::Initialize(kModel); }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return fuzz::Run(kModel, data, size);
+}
