@@ -4,19 +4,20 @@ function g = bench_boundary (cfg)
   g = new_group ("nol_binary_boundary_detection", "voxels",
                  {"plug-in", "host floor", "bwperim", "kernel (C++)", "memcpy (C++)"},
                  {"bwperim / plug-in", 3, 1; "kernel / memcpy", 4, 5},
-                 {["Random volume of 0s and 1s (half each), label 1. bwperim (V == 1, 6) also marks ", ...
-                   "the voxels on the volume's faces, so the two masks are compared on the interior ", ...
-                   "voxels; the plug-in must leave the faces 0, and the C++ kernel must mark as many ", ...
-                   "voxels as the plug-in."]});
+                 {["Random volume of 0s and 1s (half each), label 1. bwperim (V == 1, 6) ", ...
+                   "also marks the voxels on the volume's faces, so the two masks are ", ...
+                   "compared on the interior voxels; the plug-in must leave the faces 0, and ", ...
+                   "the C++ kernel must mark as many voxels as the plug-in."]});
   file = scratch (cfg, "volume.u8");
   for side = cfg.sides3d
     V = random_volume (side, 0.5);
+    runs = run_count (cfg, numel (V));
     t = zeros (1, 5);
-    [t(1), B] = time_call (cfg, @() nol_binary_boundary_detection (V, 1), 1);
-    t(2) = time_call (cfg, @() mex_floor ("uint8", size (V), V, 1), 1);
-    [t(3), P] = time_call (cfg, @() bwperim (V == 1, 6), 1);
+    [t(1), B] = time_call (runs, @() nol_binary_boundary_detection (V, 1), 1);
+    t(2) = time_call (runs, @() mex_floor ("uint8", size (V), V, 1), 1);
+    [t(3), P] = time_call (runs, @() bwperim (V == 1, 6), 1);
     write_raw (file, V);
-    r = run_program (cfg, "boundary_memcpy", file, side, side, side, 1, cfg.runs);
+    r = run_program (cfg, "boundary_memcpy", file, side, side, side, 1, runs);
     t(4:5) = [r.kernel, r.memcpy];
 
     B = B{1}; P = P{1}; in = interior (V);

@@ -20,13 +20,13 @@ function cfg = bench_config (here)
     cfg.only = {"boundary", "distance", "pathmap", "tridiag"};
   endif
   if (cfg.tiny)
-    cfg.runs = 3;
+    cfg.runs = [3 3];
     cfg.sides3d = [16 32];
     cfg.sides2d = [64 128];
     cfg.orders = {[1e3 1e4], 1e3};     # one, then 100 right-hand sides
     cfg.photo = "";
   else
-    cfg.runs = 5;
+    cfg.runs = [5 3];                  # below 2^24 elements, and from there on
     cfg.sides3d = [64 128 256 512];    # the distance transform stops at 256
     cfg.sides2d = [256 512 1024 2048 4096];
     cfg.orders = {10 .^ (3:7), 10 .^ (3:6)};
@@ -34,12 +34,18 @@ function cfg = bench_config (here)
   endif
 endfunction
 
-## Median seconds of cfg.runs calls of fn with nout outputs; out holds the
-## outputs of the last call. The previous call's outputs are freed before the
-## clock starts.
-function [t, out] = time_call (cfg, fn, nout)
-  t = zeros (cfg.runs, 1);
-  for k = 1:cfg.runs
+## How many runs each median takes for a problem of n elements: fewer for
+## the largest problems, whose runs take seconds each.
+function runs = run_count (cfg, n)
+  runs = cfg.runs(1 + (n >= 2^24));
+endfunction
+
+## Median seconds of runs calls of fn with nout outputs; out holds the outputs
+## of the last call. The previous call's outputs are freed before the clock
+## starts.
+function [t, out] = time_call (runs, fn, nout)
+  t = zeros (runs, 1);
+  for k = 1:runs
     out = cell (1, nout);
     tic;
     [out{:}] = fn ();
@@ -136,7 +142,7 @@ function g = add_target (g, text, k, pick, sense, goal)
   else
     value = max (r);
   endif
-  met = ! isnan (value) && ((strcmp (sense, ">=") && value >= goal) || (strcmp (sense, "<=") && value <= goal));
+  met = (strcmp (sense, ">=") && value >= goal) || (strcmp (sense, "<=") && value <= goal);
   g.targets(end+1) = struct ("text", sprintf ("%s: %s %s %g", text, g.ratios{k, 1}, sense, goal),
                              "value", value, "met", met);
 endfunction
@@ -205,20 +211,27 @@ function plot_group (g, file)
   close (h);
 endfunction
 
-## The machine and the software the figures came from.
+## The machine and the software the figures came from, each line filled in
+## by a shell command.
 function lines = machine_lines (cfg)
-  sh = @(cmd) strtrim (nthargout (2, @system, cmd));
-  lines = {
-    sprintf("- CPU: %s, %s cores online", sh ("sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -1"), sh ("nproc"))
-    sprintf("- Memory: %s", sh ("free -h | awk '/^Mem:/ {print $2}'"))
-    sprintf("- System: %s, Linux %s", sh (". /etc/os-release && echo $PRETTY_NAME"), sh ("uname -r"))
-    sprintf("- Compiler: %s", sh ("g++ --version | head -1"))
-    sprintf("- GNU Octave %s; %s", OCTAVE_VERSION, sh ([cfg.python " --version"]))
-    sprintf("- Debian packages: %s", sh (["dpkg-query -W -f='${Package} ${Version}, ' octave-image ", ...
-                                          "libinsighttoolkit5-dev python3-skimage python3-scipy liblapack-dev | sed 's/, $//'"]))
-    sprintf("- LAPACK at run time: %s", sh ("readlink -f /usr/lib/x86_64-linux-gnu/liblapack.so.3"))
-    sprintf("- Source: commit %s", sh (["git -C " cfg.here " rev-parse --short HEAD"]))
-  }';
+  facts = {
+    "CPU", "echo $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -1), $(nproc) cores"
+    "Memory", "free -h | awk '/^Mem:/ {print $2}'"
+    "System", ". /etc/os-release && echo $PRETTY_NAME, Linux $(uname -r)"
+    "Compiler", "g++ --version | head -1"
+    "Interpreters", ["octave-cli --version | head -1; " cfg.python " --version"]
+    "Debian packages", ["dpkg-query -W -f='${Package} ${Version}, ' octave-image " ...
+                        "libinsighttoolkit5-dev python3-skimage python3-scipy liblapack-dev"]
+    "LAPACK at run time", "readlink -f /usr/lib/x86_64-linux-gnu/liblapack.so.3"
+    "Source", ["git -C " cfg.here " log -1 --format='commit %h, %cd'"]
+    "Load average when the suite started", "cut -d ' ' -f 1-3 /proc/loadavg"
+  };
+  lines = cell (1, rows (facts));
+  for k = 1:rows (facts)
+    [~, text] = system (facts{k, 2});
+    text = regexprep (strtrim (text), {'\s*\n\s*', ',$'}, {"; ", ""});
+    lines{k} = sprintf ("- %s: %s", facts{k, 1}, text);
+  endfor
 endfunction
 
 ## RESULTS.md in cfg.out: how to reproduce, the machine, then per plug-in its
@@ -226,15 +239,17 @@ endfunction
 function write_results (cfg, groups, seconds)
   intro = ["Produced by `make bench` (as root it installs the peers from Debian when ", ...
            "missing); `make bench BENCH_SIZE=tiny` is the quick version. Every time is the ", ...
-           sprintf("median of %d runs, and every ratio divides two times measured in the ", cfg.runs), ...
-           "same run, on the same input. Times are wall-clock seconds on one thread. ", ...
+           sprintf("median of %d runs (%d from 2^24 elements on), and every ratio ", cfg.runs), ...
+           "divides two times measured in the same run, on the same input. Times are ", ...
+           "wall-clock seconds on one thread. ", ...
            "\"host floor\" is a MEX call that takes the same inputs and only creates the same ", ...
            "outputs: the part of a plug-in's time that belongs to Octave."];
   text = [{"# Benchmark results", "", intro, "", "## Machine", ""}, machine_lines(cfg), ...
           {"", sprintf("Whole suite: %.0f s.", seconds)}];
   for g = groups
     g = g{1};
-    text = [text, {"", ["## " g.name], ""}, cellfun(@(note) ["- " note], g.notes, "UniformOutput", false), {""}, table_lines(g), ...
+    notes = cellfun (@(note) ["- " note], g.notes, "UniformOutput", false);
+    text = [text, {"", ["## " g.name], ""}, notes, {""}, table_lines(g), ...
             {"", "Targets:", ""}, target_lines(g), {"", sprintf("![%s](%s)", g.name, g.plot)}];
   endfor
   fid = fopen (fullfile (cfg.out, "RESULTS.md"), "w");

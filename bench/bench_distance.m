@@ -5,12 +5,14 @@ function g = bench_distance (cfg)
                  {"plug-in", "host floor", "ITK fast marching", "exact EDT (SciPy)"},
                  {"ITK / plug-in", 3, 1; "EDT / plug-in", 4, 1},
                  {["Sources are interior voxels that hold 1: sparse (each interior voxel with ", ...
-                   "probability 1e-4) or random 50%; the faces hold 0. ITK gets the interior block, ", ...
-                   "the plug-in's domain, with every source as a trial point at 0 and speed 1 (one ", ...
-                   "thread); agreement: the largest |difference| from the plug-in on the interior."], ...
-                  ["The exact transform is SciPy's distance_transform_edt: the image package's ", ...
-                   "bwdist " bwdist_note() ". It answers a different question (straight-line ", ...
-                   "distance), so the largest and the mean |difference| are reported, not a match."]});
+                   "probability 1e-4) or random 50%; the faces hold 0. ITK gets the interior ", ...
+                   "block, the plug-in's domain, with every source as a trial point at 0 and ", ...
+                   "speed 1 (one thread). Agreement with ITK: the largest |difference| on the ", ...
+                   "interior."], ...
+                  ["The exact transform is SciPy's distance_transform_edt: the image ", ...
+                   "package's bwdist " bwdist_note() ". It answers a different question ", ...
+                   "(straight-line distance), so the largest and the mean |difference| are ", ...
+                   "reported."]});
   volume = scratch (cfg, "volume.u8");
   distance = scratch (cfg, "distance.f64");
   cases = {"sparse", 1e-4; "50%", 0.5};
@@ -19,23 +21,26 @@ function g = bench_distance (cfg)
       V = random_volume (side, cases{c, 2});
       V([1 end], :, :) = 0; V(:, [1 end], :) = 0; V(:, :, [1 end]) = 0;
       V(ceil (side / 2), ceil (side / 2), ceil (side / 2)) = 1;   # at least one source
+      runs = run_count (cfg, numel (V));
       in = interior (V);
       t = zeros (1, 4);
-      [t(1), D] = time_call (cfg, @() sev_distance_transform_3d_dll (V), 1);
-      t(2) = time_call (cfg, @() mex_floor ("double", size (V), V), 1);
+      [t(1), D] = time_call (runs, @() sev_distance_transform_3d_dll (V), 1);
+      t(2) = time_call (runs, @() mex_floor ("double", size (V), V), 1);
       D = D{1}(in{:});
 
       write_raw (volume, V(in{:}));
-      r = run_program (cfg, "itk_fast_marching", volume, side - 2, side - 2, side - 2, cfg.runs, distance);
+      inner = side - 2;
+      r = run_program (cfg, "itk_fast_marching", volume, inner, inner, inner, runs, distance);
       t(3) = r.seconds;
       itk = max (abs (D(:) - read_raw (distance, "double", size (D))(:)));
 
       write_raw (volume, V);
-      r = run_program (cfg, "peers.py", "edt", volume, side, side, side, cfg.runs, distance);
+      r = run_program (cfg, "peers.py", "edt", volume, side, side, side, runs, distance);
       t(4) = r.seconds;
       exact = abs (D - read_raw (distance, "double", size (V))(in{:}));
 
-      check = sprintf ("ITK: %.2g; exact: largest %.3g, mean %.3g", itk, max (exact(:)), mean (exact(:)));
+      check = sprintf ("ITK: %.2g; exact: largest %.3g, mean %.3g", ...
+                       itk, max (exact(:)), mean (exact(:)));
       g = add_row (g, cases{c, 1}, sprintf ("%d^3", side), numel (V), t, check);
     endfor
   endfor

@@ -2,13 +2,15 @@
 ## matrix and, in C++, its routines against LAPACK's dgttrf + dgttrs.
 function g = bench_tridiag (cfg)
   g = new_group ("sev_tridiagonal_Thomas", "n (unknowns)",
-                 {"plug-in", "host floor", "A \\ F (sparse)", "Thomas routines (C++)", "dgttrf + dgttrs (C++)"},
+                 {"plug-in", "host floor", "A \\ F (sparse)", "Thomas routines (C++)", ...
+                  "dgttrf + dgttrs (C++)"},
                  {"A\\F / plug-in", 3, 1; "LAPACK / Thomas", 5, 4},
                  {["A diagonally dominant system (main diagonal 4 to 5, off-diagonals -0.5 to ", ...
-                   "0.5), so neither side pivots. The plug-in factors once and solves each column ", ...
-                   "of F in its own call; the host floor makes the same calls to a MEX function ", ...
-                   "that only creates the outputs (columns of n elements). LAPACK works in place: its inputs are restored ", ...
-                   "before each run, outside the timed span."], ...
+                   "0.5), so neither side pivots. The plug-in factors once and solves each ", ...
+                   "column of F in its own call; the host floor makes the same calls to a MEX ", ...
+                   "function that only creates the outputs (columns of n elements). ", ...
+                   "LAPACK works in place: its inputs are restored before each run, outside ", ...
+                   "the timed span."], ...
                   ["Agreement: the largest |difference| relative to the largest |x|, of the ", ...
                    "plug-in's X against A \\ F, and of the C++ routines' X against LAPACK's."]});
   ## The plug-in's two calls, and the floor's: the same calls to a MEX function
@@ -24,17 +26,19 @@ function g = bench_tridiag (cfg)
       a = 4 + rand (n, 1); b = rand (n - 1, 1) - 0.5; c = rand (n - 1, 1) - 0.5;
       F = rand (n, nrhs);
       A = spdiags ([[c; 0], a, [0; b]], -1:1, n, n);
+      runs = run_count (cfg, numel (F));
       t = zeros (1, 5);
-      [t(1), X] = time_call (cfg, @() solve (plugin_calls{:}, a, b, c, F), 1);
-      t(2) = time_call (cfg, @() solve (floor_calls{:}, a, b, c, F), 1);
-      [t(3), Y] = time_call (cfg, @() A \ F, 1);
+      [t(1), X] = time_call (runs, @() solve (plugin_calls{:}, a, b, c, F), 1);
+      t(2) = time_call (runs, @() solve (floor_calls{:}, a, b, c, F), 1);
+      [t(3), Y] = time_call (runs, @() A \ F, 1);
       clear A;
       write_raw (file, [a; b; c; F(:)]);
-      r = run_program (cfg, "lapack_tridiag", file, n, nrhs, cfg.runs);
+      r = run_program (cfg, "lapack_tridiag", file, n, nrhs, runs);
       t(4:5) = [r.thomas, r.lapack];
 
       X = X{1}; Y = Y{1};
-      check = sprintf ("A\\F: %.2g; LAPACK: %.2g", max (abs (X(:) - Y(:))) / max (abs (Y(:))), r.difference);
+      relative = max (abs (X(:) - Y(:))) / max (abs (Y(:)));
+      check = sprintf ("A\\F: %.2g; LAPACK: %.2g", relative, r.difference);
       g = add_row (g, sprintf ("%d rhs", nrhs), sprintf ("10^%d", round (log10 (n))), n, t, check);
     endfor
   endfor

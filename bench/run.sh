@@ -14,5 +14,8 @@ cmake --build "$suite" -j"${JOBS:-4}"
 out=$here
 [ "${BENCH_SIZE:-}" = tiny ] && out=$suite/out
 mkdir -p "$out" "$suite/tmp"
+# Everything on one thread: the plug-ins use one, and an idle OpenBLAS pool
+# would spin beside them.
+export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1
 BENCH_PLUGINS=$build/octave BENCH_DRIVERS=$suite BENCH_OUT=$out BENCH_TMP=$suite/tmp \
   octave-cli --norc --no-history --no-window-system "$here/run_bench.m"

@@ -1,5 +1,5 @@
-// Shared by the benchmark drivers: raw binary files in and out, the median of
-// repeated timings, and results printed as "name value" lines for the caller.
+// Shared by the benchmark drivers: raw binary files in and out, timings and
+// their medians, and results printed as "name value" lines for the caller.
 #ifndef BENCH_DRIVERS_BENCH_DRIVER_HPP
 #define BENCH_DRIVERS_BENCH_DRIVER_HPP
 
@@ -33,26 +33,26 @@ void WriteRaw(const std::string& path, const T* data, std::size_t count) {
     if (std::fclose(file) != 0 || put != count) throw std::runtime_error("short write to " + path);
 }
 
-// Median wall-clock seconds of `runs` calls of work(); prepare() runs before each
-// call, outside the timed span (to restore inputs that work() overwrites).
-template <class Prepare, class Work>
-double MedianSeconds(int runs, Prepare&& prepare, Work&& work) {
-    std::vector<double> seconds;
-    for (int k = 0; k < runs; ++k) {
-        prepare();
-        const auto start = std::chrono::steady_clock::now();
-        work();
-        const auto stop = std::chrono::steady_clock::now();
-        seconds.push_back(std::chrono::duration<double>(stop - start).count());
-    }
+// Wall-clock seconds of one call of work().
+template <class Work>
+double Seconds(Work&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+inline double Median(std::vector<double> seconds) {
     std::sort(seconds.begin(), seconds.end());
     const std::size_t mid = seconds.size() / 2;
     return seconds.size() % 2 ? seconds[mid] : (seconds[mid - 1] + seconds[mid]) / 2;
 }
 
+// Median seconds of `runs` calls of work().
 template <class Work>
 double MedianSeconds(int runs, Work&& work) {
-    return MedianSeconds(runs, [] {}, work);
+    std::vector<double> seconds;
+    for (int k = 0; k < runs; ++k) seconds.push_back(Seconds(work));
+    return Median(seconds);
 }
 
 inline void Print(const char* name, double value) { std::printf("%s %.9g\n", name, value); }

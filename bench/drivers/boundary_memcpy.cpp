@@ -17,15 +17,19 @@ int main(int argc, char** argv) try {
     const int runs = bench::Arg(argv, 6);
     const std::size_t n = std::size_t(d0) * d1 * d2;
     const auto volume = bench::ReadRaw<std::uint8_t>(argv[1], n);
-    std::vector<std::uint8_t> out(n, 0);
+    std::vector<std::uint8_t> out(n, 0), copy_out(n, 0);
 
-    // The kernel only ever sets bytes to 1, so repeated runs leave the same mask.
-    bench::Print("kernel", bench::MedianSeconds(runs, [&] {
-                     BinaryBoundaryDetection(volume.data(), d1, d0, d2, label, out.data());
-                 }));
+    // Alternating, so that both see the same machine. The kernel only ever sets
+    // bytes to 1, so repeated runs leave the same mask.
+    std::vector<double> kernel, copy;
+    for (int k = 0; k < runs; ++k) {
+        kernel.push_back(bench::Seconds(
+            [&] { BinaryBoundaryDetection(volume.data(), d1, d0, d2, label, out.data()); }));
+        copy.push_back(bench::Seconds([&] { std::memcpy(copy_out.data(), volume.data(), n); }));
+    }
+    bench::Print("kernel", bench::Median(kernel));
+    bench::Print("memcpy", bench::Median(copy));
     bench::Print("marked", std::accumulate(out.begin(), out.end(), 0.0));
-    bench::Print("memcpy", bench::MedianSeconds(
-                               runs, [&] { std::memcpy(out.data(), volume.data(), n); }));
     return 0;
 } catch (const std::exception& e) {
     std::fprintf(stderr, "boundary_memcpy: %s\n", e.what());

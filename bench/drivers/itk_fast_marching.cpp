@@ -39,7 +39,8 @@ static Image::Pointer FastMarching(const std::vector<std::uint8_t>& volume,
 }
 
 int main(int argc, char** argv) try {
-    if (argc != 7) throw std::runtime_error("usage: itk_fast_marching volume.u8 d0 d1 d2 runs out.f64");
+    if (argc != 7)
+        throw std::runtime_error("usage: itk_fast_marching volume.u8 d0 d1 d2 runs out.f64");
     // The plug-ins run on one thread; so does ITK here.
     itk::MultiThreaderBase::SetGlobalDefaultNumberOfThreads(1);
     Image::SizeType size;
@@ -49,7 +50,8 @@ int main(int argc, char** argv) try {
     const auto volume = bench::ReadRaw<std::uint8_t>(argv[1], n);
 
     Image::Pointer distance;
-    bench::Print("seconds", bench::MedianSeconds(runs, [&] { distance = FastMarching(volume, size); }));
+    bench::Print("seconds",
+                 bench::MedianSeconds(runs, [&] { distance = FastMarching(volume, size); }));
     bench::WriteRaw(argv[6], distance->GetBufferPointer(), n);
     return 0;
 } catch (const std::exception& e) {

@@ -31,29 +31,31 @@ int main(int argc, char** argv) try {
     const double* f = c + n - 1;
 
     std::vector<double> l(n - 1), d(n), u(n - 1), x(cells);
-    const double thomas = bench::MedianSeconds(runs, [&] {
+    auto thomas = [&] {
         sev_tridiagonal_Thomas_decomposition(a, b, c, l.data(), d.data(), u.data(), n);
         for (int k = 0; k < nrhs; ++k)
             sev_tridiagonal_Thomas_solution(l.data(), d.data(), u.data(), f + std::size_t(k) * n,
                                             x.data() + std::size_t(k) * n, n);
-    });
-
+    };
     std::vector<double> dl, dd, du, du2(n), xl;
     std::vector<int> ipiv(n);
     int info = 0;
-    const double lapack = bench::MedianSeconds(
-        runs,
-        [&] {
-            dl.assign(c, c + n - 1);
-            dd.assign(a, a + n);
-            du.assign(b, b + n - 1);
-            xl.assign(f, f + cells);
-        },
-        [&] {
-            dgttrf_(&n, dl.data(), dd.data(), du.data(), du2.data(), ipiv.data(), &info);
-            dgttrs_("N", &n, &nrhs, dl.data(), dd.data(), du.data(), du2.data(), ipiv.data(),
-                    xl.data(), &n, &info, 1);
-        });
+    auto lapack = [&] {
+        dgttrf_(&n, dl.data(), dd.data(), du.data(), du2.data(), ipiv.data(), &info);
+        dgttrs_("N", &n, &nrhs, dl.data(), dd.data(), du.data(), du2.data(), ipiv.data(), xl.data(),
+                &n, &info, 1);
+    };
+
+    // Alternating, so that both see the same machine.
+    std::vector<double> thomas_seconds, lapack_seconds;
+    for (int k = 0; k < runs; ++k) {
+        thomas_seconds.push_back(bench::Seconds(thomas));
+        dl.assign(c, c + n - 1);
+        dd.assign(a, a + n);
+        du.assign(b, b + n - 1);
+        xl.assign(f, f + cells);
+        lapack_seconds.push_back(bench::Seconds(lapack));
+    }
     if (info != 0) throw std::runtime_error("LAPACK reports info " + std::to_string(info));
 
     double largest = 0, difference = 0;
@@ -61,8 +63,8 @@ int main(int argc, char** argv) try {
         largest = std::max(largest, std::abs(xl[i]));
         difference = std::max(difference, std::abs(x[i] - xl[i]));
     }
-    bench::Print("thomas", thomas);
-    bench::Print("lapack", lapack);
+    bench::Print("thomas", bench::Median(thomas_seconds));
+    bench::Print("lapack", bench::Median(lapack_seconds));
     bench::Print("difference", difference / largest);
     return 0;
 } catch (const std::exception& e) {
