@@ -23,7 +23,7 @@ function g = bench_boundary (cfg)
     B = B{1}; P = P{1}; in = interior (V);
     same = isequal (B(in{:}), uint8 (P(in{:}))) && nnz (B(in{:})) == nnz (B) && r.marked == nnz (B);
     check = sprintf ("%s (%d voxels marked)", {"DIFFERENT", "identical"}{same + 1}, nnz (B));
-    g = add_row (g, "random 0/1", sprintf ("%d^3", side), numel (V), t, check);
+    g = add_row (g, "random 0/1", sprintf ("%d^3", side), numel (V), t, check, same);
   endfor
   delete (file);
   g = add_target (g, "at 256^3", 1, strcmp ({g.rows.size}, "256^3"), ">=", 10);

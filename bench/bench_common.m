@@ -116,12 +116,18 @@ function g = new_group (name, xlabel, series, ratios, notes)
   g.series = series;
   g.ratios = ratios;
   g.notes = notes;
-  g.rows = struct ("label", {}, "size", {}, "n", {}, "t", {}, "check", {});
+  g.rows = struct ("label", {}, "size", {}, "n", {}, "t", {}, "check", {}, "ok", {});
   g.targets = struct ("text", {}, "value", {}, "met", {});
 endfunction
 
-function g = add_row (g, label, size_text, n, t, check)
-  g.rows(end+1) = struct ("label", label, "size", size_text, "n", n, "t", t, "check", check);
+## One row: ok says whether the agreement check passed; a failed one is marked
+## in the table and fails the suite.
+function g = add_row (g, label, size_text, n, t, check, ok)
+  if (! ok)
+    check = [check " FAILED"];
+  endif
+  g.rows(end+1) = struct ("label", label, "size", size_text, "n", n, "t", t, "check", check, ...
+                          "ok", ok);
   printf ("  %-30s %-10s %-9s %s\n", g.name, label, size_text, check);
   fflush (stdout);
 endfunction
@@ -188,7 +194,7 @@ function plot_group (g, file)
   styles = {"-o", "--s", ":^", "-.d"};
   colours = lines (numel (g.series));
   labels = unique ({g.rows.label}, "stable");
-  h = figure ("visible", "off");
+  h = figure ("visible", "off", "position", [0 0 960 540]);
   legend_text = {};
   for s = 1:numel (g.series)
     for c = 1:numel (labels)
@@ -206,7 +212,7 @@ function plot_group (g, file)
   xlabel (g.xlabel);
   ylabel ("median time (s)");
   title (g.name, "interpreter", "none");
-  legend (legend_text, "location", "northwest", "interpreter", "none");
+  legend (legend_text, "location", "eastoutside", "interpreter", "none");
   print (h, "-dpng", "-r100", file);
   close (h);
 endfunction
@@ -236,7 +242,7 @@ endfunction
 
 ## RESULTS.md in cfg.out: how to reproduce, the machine, then per plug-in its
 ## notes, table, targets and plot.
-function write_results (cfg, groups, seconds)
+function write_results (cfg, machine, groups, seconds)
   intro = ["Produced by `make bench` (as root it installs the peers from Debian when ", ...
            "missing); `make bench BENCH_SIZE=tiny` is the quick version. Every time is the ", ...
            sprintf("median of %d runs (%d from 2^24 elements on), and every ratio ", cfg.runs), ...
@@ -244,7 +250,7 @@ function write_results (cfg, groups, seconds)
            "wall-clock seconds on one thread. ", ...
            "\"host floor\" is a MEX call that takes the same inputs and only creates the same ", ...
            "outputs: the part of a plug-in's time that belongs to Octave."];
-  text = [{"# Benchmark results", "", intro, "", "## Machine", ""}, machine_lines(cfg), ...
+  text = [{"# Benchmark results", "", intro, "", "## Machine", ""}, machine, ...
           {"", sprintf("Whole suite: %.0f s.", seconds)}];
   for g = groups
     g = g{1};

@@ -41,7 +41,8 @@ function g = bench_distance (cfg)
 
       check = sprintf ("ITK: %.2g; exact: largest %.3g, mean %.3g", ...
                        itk, max (exact(:)), mean (exact(:)));
-      g = add_row (g, cases{c, 1}, sprintf ("%d^3", side), numel (V), t, check);
+      ## The two first-order schemes differ a little in their updates.
+      g = add_row (g, cases{c, 1}, sprintf ("%d^3", side), numel (V), t, check, itk < 0.25);
     endfor
   endfor
   delete (volume); delete (distance);

@@ -40,8 +40,10 @@ function g = bench_pathmap (cfg)
     others = true (size (I)); others(y, x) = false;
     same = mean ((dx == mcp_steps(:, :, 1) & dy == mcp_steps(:, :, 2))(others));
     relative = abs (path_costs (I, dx, dy) / 0.71 - mcp_cost) ./ mcp_cost;
-    check = sprintf ("steps %.1f%%, cost %.2g", 100 * same, median (relative(mcp_cost > 0)));
-    g = add_row (g, label, size_text, numel (I), t, check);
+    relative = median (relative(mcp_cost > 0));
+    check = sprintf ("steps %.1f%%, cost %.2g", 100 * same, relative);
+    ## Paths may differ, but most steps and the costs must roughly agree.
+    g = add_row (g, label, size_text, numel (I), t, check, same > 0.5 && relative < 0.05);
   endfor
   delete (cost); delete ([peer ".cost"]); delete ([peer ".steps"]);
   g = add_target (g, "at every size", 1, true (size (g.rows)), ">=", 1);

@@ -39,7 +39,9 @@ function g = bench_tridiag (cfg)
       X = X{1}; Y = Y{1};
       relative = max (abs (X(:) - Y(:))) / max (abs (Y(:)));
       check = sprintf ("A\\F: %.2g; LAPACK: %.2g", relative, r.difference);
-      g = add_row (g, sprintf ("%d rhs", nrhs), sprintf ("10^%d", round (log10 (n))), n, t, check);
+      size_text = sprintf ("10^%d", round (log10 (n)));
+      ok = max (relative, r.difference) < 1e-12;
+      g = add_row (g, sprintf ("%d rhs", nrhs), size_text, n, t, check, ok);
     endfor
   endfor
   delete (file);

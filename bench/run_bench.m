@@ -10,9 +10,10 @@ addpath (here, cfg.plugins, cfg.drivers);
 pkg load image
 warning ("off", "Octave:gnuplot-graphics");
 graphics_toolkit ("gnuplot");
-rand ("seed", 1); rand ("state", 1);
+rand ("state", 1);
 
 start = tic;
+machine = machine_lines (cfg);
 groups = {};
 for name = cfg.only
   printf ("%s\n", name{1});
@@ -22,4 +23,9 @@ for name = cfg.only
   printf ("\n%s\n%s\n\n", strjoin (table_lines (g), "\n"), strjoin (target_lines (g), "\n"));
   groups{end+1} = g;
 endfor
-write_results (cfg, groups, toc (start));
+write_results (cfg, machine, groups, toc (start));
+for g = groups
+  if (! all ([g{1}.rows.ok]))
+    error ("bench:agreement", "%s: outputs disagree (see the table)", g{1}.name);
+  endif
+endfor
