@@ -15,19 +15,10 @@
 #include <exception>
 #include <new>
 
+#include "failure.hpp"
 #include "mex.h"
 
 namespace mexgate {
-
-// A refusal with a fixed message; both strings have static storage.
-struct Failure {
-    const char* mnemonic;  // identifier is "<plugin>:<mnemonic>"
-    const char* message;
-};
-
-[[noreturn]] inline void fail(const char* mnemonic, const char* message) {
-    throw Failure{mnemonic, message};
-}
 
 // Everything needed to raise the error, copied out of the exception.
 struct PendingError {

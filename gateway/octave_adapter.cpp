@@ -4,24 +4,31 @@
 // and calling convention except the 32-bit _700 forms. Octave's sizes are
 // 64-bit: dimension vectors are converted into blocks from mxMalloc, which
 // Octave releases when the MEX call ends, so they stay valid through the call.
-// This file includes Octave's header only, never gateway/mex.h.
+//
+// Failures are thrown as mexgate::Failure, which the plug-in's error runner
+// (every host call happens inside it) raises as "<plugin>:<mnemonic>": an
+// Octave error raised here would reach the runner as a std::exception and lose
+// its identifier. This file includes Octave's header, never gateway/mex.h.
 #include <mex.h>
 
 #include <climits>
-#include <cstdio>
+#include <exception>
+
+#include "failure.hpp"
 
 namespace {
 
-// A dimension that does not fit the 32-bit interface: refuse rather than truncate.
-[[noreturn]] void refuse_too_large() {
-    char identifier[128];
-    const char* name = mexFunctionName();
-    std::snprintf(identifier, sizeof identifier, "%s:tooLarge", name && *name ? name : "mex");
-    mexErrMsgIdAndTxt(identifier, "%s", "Array dimensions exceed the 32-bit host interface.");
-    __builtin_unreachable();
-}
-
 mwSize non_negative(int d) { return d < 0 ? 0 : static_cast<mwSize>(d); }
+
+// Octave reports an array it cannot allocate with an exception of its own.
+template <class Create>
+mxArray* created(Create&& create) {
+    try {
+        return create();
+    } catch (const std::exception&) {
+        mexgate::fail("outOfMemory", "Out of memory.");
+    }
+}
 
 }  // namespace
 
@@ -35,7 +42,10 @@ const int* mxGetDimensions_700(const mxArray* array) {
     const mwSize ndim = mxGetNumberOfDimensions(array);
     const mwSize* wide = mxGetDimensions(array);
     for (mwSize i = 0; i < ndim; ++i) {
-        if (wide[i] > INT_MAX) refuse_too_large();
+        // Refuse rather than truncate a dimension the 32-bit interface cannot hold.
+        if (wide[i] > INT_MAX) {
+            mexgate::fail("tooLarge", "Array dimensions exceed the 32-bit host interface.");
+        }
     }
     int* dims = static_cast<int*>(mxMalloc(sizeof(int) * static_cast<size_t>(ndim)));
     for (mwSize i = 0; i < ndim; ++i) dims[i] = static_cast<int>(wide[i]);
@@ -47,13 +57,14 @@ mxArray* mxCreateNumericArray_700(int ndim, const int* dims, mxClassID classid, 
     mwSize* wide =
         static_cast<mwSize*>(mxMalloc(sizeof(mwSize) * static_cast<size_t>(count ? count : 1)));
     for (int i = 0; i < count; ++i) wide[i] = non_negative(dims[i]);
-    mxArray* array = mxCreateNumericArray(static_cast<mwSize>(count), wide, classid, flag);
+    mxArray* array = created(
+        [&] { return mxCreateNumericArray(static_cast<mwSize>(count), wide, classid, flag); });
     mxFree(wide);
     return array;
 }
 
 mxArray* mxCreateDoubleMatrix_700(int m, int n, mxComplexity flag) {
-    return mxCreateDoubleMatrix(non_negative(m), non_negative(n), flag);
+    return created([&] { return mxCreateDoubleMatrix(non_negative(m), non_negative(n), flag); });
 }
 
 }  // extern "C"

@@ -1,11 +1,7 @@
 addpath (getenv ("MEX_OCTAVE_TEST_LIB")); load_plugins ();
-## KNOWN FAULT, reported; registered with WILL_FAIL until it is mended.
-## A host error raised during a plug-in's call, here the 32-bit adapter's
-## refusal of a dimension beyond 2^31-1 (gateway/octave_adapter.cpp), is an
-## exception derived from std::exception in Octave: the plug-in's error runner
-## (gateway/mexgate.hpp) catches it and raises it again as "<plugin>:internal",
-## with the plug-in's name twice in front of the message, instead of letting
-## "<plugin>:tooLarge" through.
+## A refusal of the 32-bit adapter (gateway/octave_adapter.cpp), here of a
+## dimension beyond 2^31-1, reaches the caller with the plug-in's identifier
+## "<plugin>:tooLarge", not re-raised as "<plugin>:internal".
 
 function two_outputs (varargin)
   [dx, dy] = seeded_path_map (varargin{:});
