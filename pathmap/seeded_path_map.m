@@ -49,6 +49,7 @@
 %                                 x, y or r is not real and numeric, or empty
 %   seeded_path_map:nanRadius     r is NaN
 %   seeded_path_map:seedOutside   (x, y) lies outside an image with elements
+%   seeded_path_map:outOfMemory   "Out of memory." (scratch memory not available)
 %
 % Example
 %   [dx, dy] = seeded_path_map (ones (3), 2, 2);   % seed at the centre

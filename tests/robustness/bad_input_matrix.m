@@ -321,8 +321,8 @@ function check_result (plugin, args, out)
   endswitch
 endfunction
 
-## One call, checked; returns what it gave: "result", "error", "octave" (an unset
-## output) or "known" (the known fault below).
+## One call, checked; returns what it gave: "result", "error" or "octave" (an
+## unset output).
 function kind = checked_call (plugin, args, nout, what)
   [expected, outputs] = expect (plugin, args, nout);
   [err, out] = call_plugin (plugin, args, nout);
@@ -330,14 +330,6 @@ function kind = checked_call (plugin, args, nout, what)
   if (! isempty (expected))
     assert (! isempty (err), "%s: succeeded, documented error %s", context, expected{1});
     identifier = [plugin ":" expected{1}];
-    ## KNOWN FAULT (reported; see octave_host_errors.m): the 32-bit adapter's
-    ## refusal of a dimension beyond 2^31-1 arrives as "<plugin>:internal", its
-    ## message prefixed twice, instead of "<plugin>:tooLarge".
-    if (strcmp (expected{1}, "tooLarge") && strcmp (err.identifier, [plugin ":internal"])
-        && ends_with (err.message, expected{2}))
-      kind = "known";
-      return;
-    endif
     if (! strcmp (err.identifier, identifier) || ! ends_with (err.message, expected{2}))
       error ("%s: documented [%s] %s, got %s", context, identifier, expected{2}, describe (err));
     endif
@@ -373,12 +365,6 @@ function text = describe (err)
   endif
 endfunction
 
-## Octave's own error when mxCalloc or mxCreate* cannot have the memory.
-function yes = host_out_of_memory (err)
-  yes = (isempty (err.identifier)
-         && ! isempty (regexp (err.message, 'failed to allocate \d+ bytes of memory$')));
-endfunction
-
 ## Caps this process's address space a little above its size, so that an
 ## allocation larger than the margin fails at once. Returns false without prlimit.
 function ok = cap_address_space (margin)
@@ -396,7 +382,7 @@ endfunction
 plugins = {"nol_binary_boundary_detection", "sev_distance_transform_3d_dll", ...
            "seeded_path_map", "sev_tridiagonal_Thomas"};
 [names, values] = catalogue ();
-counts = struct ("result", 0, "error", 0, "octave", 0, "known", 0);
+counts = struct ("result", 0, "error", 0, "octave", 0);
 for p = 1:numel (plugins)
   plugin = plugins{p};
   for n = 0:5
@@ -415,16 +401,12 @@ for p = 1:numel (plugins)
     endfor
   endfor
 endfor
-printf ("bad-input matrix: %d calls: %d results, %d plug-in errors, %d unset-output errors of Octave",
-        counts.result + counts.error + counts.octave + counts.known, counts.result, counts.error,
-        counts.octave);
-printf (", %d with the known fault (tooLarge arrives as :internal)\n", counts.known);
+printf ("bad-input matrix: %d calls: %d results, %d plug-in errors, %d unset-output errors of Octave\n",
+        counts.result + counts.error + counts.octave, counts.result, counts.error, counts.octave);
 
 ## Outputs and scratch memory that cannot be had: the address space is capped just
-## above what the process uses, after the inputs exist. Each call must end in an
-## error of the plug-in (its outOfMemory, or the host's allocation failure
-## passed on under its name) or in Octave's own out-of-memory error, and the
-## next call must work.
+## above what the process uses, after the inputs exist. Each call must end in the
+## plug-in's "Out of memory." error, and the next call must work.
 [status, ~] = system ("prlimit --version");
 if (status != 0)
   printf ("prlimit (util-linux) not found: allocation failures not run\n");
@@ -454,9 +436,10 @@ else
     clear out;
     context = sprintf ("%s, case %d, under a capped address space", plugin, c);
     assert (! isempty (err), "%s: succeeded", context);
-    assert (strncmp (err.identifier, [plugin ":"], numel (plugin) + 1)
-            || strcmp (err.identifier, "Octave:bad-alloc") || host_out_of_memory (err),
-            "%s: [%s] %s", context, err.identifier, err.message);
+    if (! strcmp (err.identifier, [plugin ":outOfMemory"])
+        || ! ends_with (err.message, "Out of memory."))
+      error ("%s: %s", context, describe (err));
+    endif
     printf ("%s: [%s] %s\n", context, err.identifier, err.message);
     memory_cases(c, :) = {[], [], [], []};
   endfor
