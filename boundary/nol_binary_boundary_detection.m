@@ -21,6 +21,9 @@
 %   nol_binary_boundary_detection:notUint8  "Input binary image must be of uint8."
 %   nol_binary_boundary_detection:not3D     "Input data must be 3-dimensional."
 %   nol_binary_boundary_detection:badLabel  "The label must be a numeric scalar."
+%   nol_binary_boundary_detection:tooLarge  a dimension of V beyond 2^31-1 (GNU Octave)
+%   nol_binary_boundary_detection:outOfMemory  "Out of memory." (no room for B)
+% Inputs after the second are ignored.
 %
 % Example
 %   V = zeros (7, 7, 7, "uint8"); V(3:5, 3:5, 3:5) = 1;
