@@ -169,8 +169,8 @@ TEST(DistanceHost, CheckerboardSucceeds) {
 // outgrows the first block). The call ends with the host error and every block
 // the kernel took is released; the output array belongs to the host.
 TEST(DistanceHost, ScratchMemoryFailureBecomesAHostError) {
-    TESTHOST_SKIP_UNLESS_ELF();  // only ELF lets the test program replace the plug-in's operator
-                                 // new[]
+    // Only ELF lets the test program replace the plug-in's operator new[].
+    TESTHOST_SKIP_UNLESS_ELF();
     Array v = Checkerboard(16);
     for (int failing = 1; failing <= 3; ++failing) {
         SCOPED_TRACE(testing::Message() << "allocation " << failing);
