@@ -11,16 +11,15 @@ function g = bench_boundary (cfg)
   file = scratch (cfg, "volume.u8");
   for side = cfg.sides3d
     V = random_volume (side, 0.5);
-    runs = run_count (cfg, numel (V));
-    t = zeros (1, 5);
-    [t(1), B] = time_call (runs, @() nol_binary_boundary_detection (V, 1), 1);
-    t(2) = time_call (runs, @() mex_floor ("uint8", size (V), V, 1), 1);
-    [t(3), P] = time_call (runs, @() bwperim (V == 1, 6), 1);
     write_raw (file, V);
-    r = run_program (cfg, "boundary_memcpy", file, side, side, side, 1, runs);
-    t(4:5) = [r.kernel, r.memcpy];
+    [t, out] = median_times (run_count (cfg, numel (V)), {
+      octave_call(@() nol_binary_boundary_detection (V, 1), 1)
+      octave_call(@() mex_floor ("uint8", size (V), V, 1), 1)
+      octave_call(@() bwperim (V == 1, 6), 1)
+      program_call(cfg, {"kernel", "memcpy"}, "boundary_memcpy", file, side, side, side, 1, 1)});
 
-    B = B{1}; P = P{1}; in = interior (V);
+    [B, P, r] = deal (out{1}{1}, out{3}{1}, out{4});
+    in = interior (V);
     same = isequal (B(in{:}), uint8 (P(in{:}))) && nnz (B(in{:})) == nnz (B) && r.marked == nnz (B);
     check = sprintf ("%s (%d voxels marked)", {"DIFFERENT", "identical"}{same + 1}, nnz (B));
     g = add_row (g, "random 0/1", sprintf ("%d^3", side), numel (V), t, check, same);

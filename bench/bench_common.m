@@ -40,18 +40,44 @@ function runs = run_count (cfg, n)
   runs = cfg.runs(1 + (n >= 2^24));
 endfunction
 
-## Median seconds of runs calls of fn with nout outputs; out holds the outputs
-## of the last call. The previous call's outputs are freed before the clock
-## starts.
-function [t, out] = time_call (runs, fn, nout)
-  t = zeros (runs, 1);
-  for k = 1:runs
-    out = cell (1, nout);
-    tic;
-    [out{:}] = fn ();
-    t(k) = toc;
+## Calls the timers in turn, runs times over, so that each of them sees the
+## machine in the same states, and returns the median of each column of
+## seconds. A timer returns [seconds, out]: a row of seconds for one run (a
+## program may time two things) and what the run produced; outs holds each
+## timer's last out, the one before being freed ahead of the next call.
+function [t, outs] = median_times (runs, timers)
+  seconds = cell (runs, numel (timers));
+  outs = cell (1, numel (timers));
+  for r = 1:runs
+    for k = 1:numel (timers)
+      outs{k} = [];
+      [seconds{r, k}, outs{k}] = timers{k} ();
+    endfor
   endfor
-  t = median (t);
+  t = median (cell2mat (seconds), 1);
+endfunction
+
+## A timer of one call of fn with nout outputs (out: the outputs, a cell).
+function timer = octave_call (fn, nout)
+  timer = @() time_once (fn, nout);
+endfunction
+
+function [s, out] = time_once (fn, nout)
+  out = cell (1, nout);
+  tic;
+  [out{:}] = fn ();
+  s = toc;
+endfunction
+
+## A timer of one run of a program of the suite: its printed fields named in
+## `fields` are the seconds, and out is the struct of everything it printed.
+function timer = program_call (cfg, fields, name, varargin)
+  timer = @() program_once (cfg, fields, name, varargin);
+endfunction
+
+function [s, r] = program_once (cfg, fields, name, args)
+  r = run_program (cfg, name, args{:});
+  s = cellfun (@(field) r.(field), fields);
 endfunction
 
 ## Runs one of the suite's programs (or peers.py with Debian's Python) with
@@ -205,7 +231,8 @@ function plot_group (g, file)
       endif
       loglog ([rows_c.n], t, styles{c}, "color", colours(s, :), "linewidth", 1.5);
       hold on;
-      legend_text{end+1} = sprintf ("%s, %s", g.series{s}, labels{c});
+      ## gnuplot reads a backslash as an escape even in plain text
+      legend_text{end+1} = strrep (sprintf ("%s, %s", g.series{s}, labels{c}), "\\", "\\\\");
     endfor
   endfor
   grid on;
@@ -249,9 +276,10 @@ function write_results (cfg, machine, groups, seconds)
            "divides two times measured in the same run, on the same input. Times are ", ...
            "wall-clock seconds on one thread. ", ...
            "\"host floor\" is a MEX call that takes the same inputs and only creates the same ", ...
-           "outputs: the part of a plug-in's time that belongs to Octave. It writes nothing into ", ...
-           "them, so the plug-in's time also holds the system's mapping of a new output's ", ...
-           "pages on their first write."];
+           "outputs: the part of a plug-in's time that belongs to Octave. It writes nothing ", ...
+           "into them, so the plug-in's time also holds the system's mapping of a new ", ...
+           "output's pages on their first write. The timed calls of one row take turns, run ", ...
+           "after run, so that a busy moment of the machine falls on all of them alike."];
   text = [{"# Benchmark results", "", intro, "", "## Machine", ""}, machine, ...
           {"", sprintf("Whole suite: %.0f s.", seconds)}];
   for g = groups

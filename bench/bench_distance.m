@@ -14,30 +14,29 @@ function g = bench_distance (cfg)
                    "(straight-line distance), so the largest and the mean |difference| are ", ...
                    "reported."]});
   volume = scratch (cfg, "volume.u8");
-  distance = scratch (cfg, "distance.f64");
+  interior_volume = scratch (cfg, "interior.u8");
+  itk_out = scratch (cfg, "itk.f64");
+  exact_out = scratch (cfg, "exact.f64");
   cases = {"sparse", 1e-4; "50%", 0.5};
   for c = 1:rows (cases)
     for side = cfg.sides3d(cfg.sides3d <= 256)
       V = random_volume (side, cases{c, 2});
       V([1 end], :, :) = 0; V(:, [1 end], :) = 0; V(:, :, [1 end]) = 0;
       V(ceil (side / 2), ceil (side / 2), ceil (side / 2)) = 1;   # at least one source
-      runs = run_count (cfg, numel (V));
       in = interior (V);
-      t = zeros (1, 4);
-      [t(1), D] = time_call (runs, @() sev_distance_transform_3d_dll (V), 1);
-      t(2) = time_call (runs, @() mex_floor ("double", size (V), V), 1);
-      D = D{1}(in{:});
-
-      write_raw (volume, V(in{:}));
       inner = side - 2;
-      r = run_program (cfg, "itk_fast_marching", volume, inner, inner, inner, runs, distance);
-      t(3) = r.seconds;
-      itk = max (abs (D(:) - read_raw (distance, "double", size (D))(:)));
-
       write_raw (volume, V);
-      r = run_program (cfg, "peers.py", "edt", volume, side, side, side, runs, distance);
-      t(4) = r.seconds;
-      exact = abs (D - read_raw (distance, "double", size (V))(in{:}));
+      write_raw (interior_volume, V(in{:}));
+      [t, out] = median_times (run_count (cfg, numel (V)), {
+        octave_call(@() sev_distance_transform_3d_dll (V), 1)
+        octave_call(@() mex_floor ("double", size (V), V), 1)
+        program_call(cfg, {"seconds"}, "itk_fast_marching", interior_volume, ...
+                     inner, inner, inner, 1, itk_out)
+        program_call(cfg, {"seconds"}, "peers.py", "edt", volume, side, side, side, 1, exact_out)});
+
+      D = out{1}{1}(in{:});
+      itk = max (abs (D(:) - read_raw (itk_out, "double", size (D))(:)));
+      exact = abs (D - read_raw (exact_out, "double", size (V))(in{:}));
 
       check = sprintf ("ITK: %.2g; exact: largest %.3g, mean %.3g", ...
                        itk, max (exact(:)), mean (exact(:)));
@@ -45,7 +44,7 @@ function g = bench_distance (cfg)
       g = add_row (g, cases{c, 1}, sprintf ("%d^3", side), numel (V), t, check, itk < 0.25);
     endfor
   endfor
-  delete (volume); delete (distance);
+  cellfun (@delete, {volume, interior_volume, itk_out, exact_out});
   g = add_target (g, "at every size", 1, true (size (g.rows)), ">=", 3);
 endfunction
 

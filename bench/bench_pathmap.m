@@ -26,15 +26,14 @@ function g = bench_pathmap (cfg)
   for k = 1:numel (images)
     [label, size_text, I] = images{k}{:};
     x = ceil (columns (I) / 2); y = ceil (rows (I) / 2);
-    runs = run_count (cfg, numel (I));
-    t = zeros (1, 3);
-    [t(1), steps] = time_call (runs, @() seeded_path_map (I, x, y), 2);
-    t(2) = time_call (runs, @() mex_floor ("int8", size (I), I, x, y), 2);
     write_raw (cost, I);
-    r = run_program (cfg, "peers.py", "mcp", cost, rows (I), columns (I), y - 1, x - 1, runs, peer);
-    t(3) = r.seconds;
+    [t, out] = median_times (run_count (cfg, numel (I)), {
+      octave_call(@() seeded_path_map (I, x, y), 2)
+      octave_call(@() mex_floor ("int8", size (I), I, x, y), 2)
+      program_call(cfg, {"seconds"}, "peers.py", "mcp", cost, rows (I), columns (I), ...
+                   y - 1, x - 1, 1, peer)});
 
-    [dx, dy] = steps{:};
+    [dx, dy] = out{1}{:};
     mcp_cost = read_raw ([peer ".cost"], "double", size (I));
     mcp_steps = read_raw ([peer ".steps"], "int8", [size(I) 2]);
     others = true (size (I)); others(y, x) = false;

@@ -26,17 +26,15 @@ function g = bench_tridiag (cfg)
       a = 4 + rand (n, 1); b = rand (n - 1, 1) - 0.5; c = rand (n - 1, 1) - 0.5;
       F = rand (n, nrhs);
       A = spdiags ([[c; 0], a, [0; b]], -1:1, n, n);
-      runs = run_count (cfg, numel (F));
-      t = zeros (1, 5);
-      [t(1), X] = time_call (runs, @() solve (plugin_calls{:}, a, b, c, F), 1);
-      t(2) = time_call (runs, @() solve (floor_calls{:}, a, b, c, F), 1);
-      [t(3), Y] = time_call (runs, @() A \ F, 1);
-      clear A;
       write_raw (file, [a; b; c; F(:)]);
-      r = run_program (cfg, "lapack_tridiag", file, n, nrhs, runs);
-      t(4:5) = [r.thomas, r.lapack];
+      [t, out] = median_times (run_count (cfg, numel (F)), {
+        octave_call(@() solve (plugin_calls{:}, a, b, c, F), 1)
+        octave_call(@() solve (floor_calls{:}, a, b, c, F), 1)
+        octave_call(@() A \ F, 1)
+        program_call(cfg, {"thomas", "lapack"}, "lapack_tridiag", file, n, nrhs, 1)});
+      clear A;
 
-      X = X{1}; Y = Y{1};
+      [X, Y, r] = deal (out{1}{1}, out{3}{1}, out{4});
       relative = max (abs (X(:) - Y(:))) / max (abs (Y(:)));
       check = sprintf ("A\\F: %.2g; LAPACK: %.2g", relative, r.difference);
       size_text = sprintf ("10^%d", round (log10 (n)));
