@@ -22,29 +22,6 @@ std::set<void*>& blocks() {
     return live;
 }
 
-size_t element_size(mxClassID classid) {
-    switch (classid) {
-        case mxDOUBLE_CLASS:
-        case mxINT64_CLASS:
-        case mxUINT64_CLASS:
-            return 8;
-        case mxSINGLE_CLASS:
-        case mxINT32_CLASS:
-        case mxUINT32_CLASS:
-            return 4;
-        case mxINT16_CLASS:
-        case mxUINT16_CLASS:
-        case mxCHAR_CLASS:
-            return 2;
-        case mxINT8_CLASS:
-        case mxUINT8_CLASS:
-        case mxLOGICAL_CLASS:
-            return 1;
-        default:
-            return 0;
-    }
-}
-
 const char* class_name(mxClassID classid) {
     static const char* const names[] = {"unknown", "cell",           "struct", "logical", "char",
                                         "void",    "double",         "single", "int8",    "uint8",
@@ -133,6 +110,29 @@ double element_as_double(const mxArray* a, size_t i) {
 }
 
 }  // namespace
+
+size_t element_size(mxClassID classid) {
+    switch (classid) {
+        case mxDOUBLE_CLASS:
+        case mxINT64_CLASS:
+        case mxUINT64_CLASS:
+            return 8;
+        case mxSINGLE_CLASS:
+        case mxINT32_CLASS:
+        case mxUINT32_CLASS:
+            return 4;
+        case mxINT16_CLASS:
+        case mxUINT16_CLASS:
+        case mxCHAR_CLASS:
+            return 2;
+        case mxINT8_CLASS:
+        case mxUINT8_CLASS:
+        case mxLOGICAL_CLASS:
+            return 1;
+        default:
+            return 0;
+    }
+}
 
 namespace detail {
 void log_call(const char* operation) { call_log().emplace_back(operation); }

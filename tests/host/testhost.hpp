@@ -36,6 +36,8 @@ Array sparse(int rows, int cols);   // all-zero sparse double matrix
 Array cell(std::vector<int> dims);  // class mxCELL_CLASS, no data
 
 std::vector<int> dims(const mxArray* array);
+// Bytes per element of a class; 0 for classes without a numeric data block.
+std::size_t element_size(mxClassID classid);
 std::size_t element_count(const mxArray* array);
 template <class T>
 T* data(const mxArray* array) {

@@ -40,29 +40,6 @@ const double kSpecialValues[20] = {-1.0,
                                    255.0,
                                    256.0};
 
-std::size_t ElementSize(mxClassID classid) {
-    switch (classid) {
-        case mxDOUBLE_CLASS:
-        case mxINT64_CLASS:
-        case mxUINT64_CLASS:
-            return 8;
-        case mxSINGLE_CLASS:
-        case mxINT32_CLASS:
-        case mxUINT32_CLASS:
-            return 4;
-        case mxINT16_CLASS:
-        case mxUINT16_CLASS:
-        case mxCHAR_CLASS:
-            return 2;
-        case mxINT8_CLASS:
-        case mxUINT8_CLASS:
-        case mxLOGICAL_CLASS:
-            return 1;
-        default:
-            return 0;
-    }
-}
-
 namespace {
 
 class Reader {
@@ -149,7 +126,7 @@ void Fit(std::vector<int>& dims) {
 }
 
 void FillBlock(Reader& in, mxClassID classid, void* block, std::size_t count) {
-    const std::size_t size = ElementSize(classid);
+    const std::size_t size = testhost::element_size(classid);
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint8_t code = in.Byte();
         if (code < kFirstSpecialCode) {
@@ -173,7 +150,7 @@ testhost::Array ReadArray(Reader& in) {
         dims.resize(2, 1);
         return testhost::sparse(dims[0], dims[1]);
     }
-    if (ElementSize(classid) == 0) return testhost::numeric(classid, dims);
+    if (testhost::element_size(classid) == 0) return testhost::numeric(classid, dims);
     Fit(dims);
     testhost::Array a = testhost::numeric(classid, dims, complex ? mxCOMPLEX : mxREAL);
     const std::size_t count = testhost::element_count(a.get());
@@ -229,7 +206,7 @@ Encoder& Encoder::Array(mxClassID classid, const std::vector<int>& dims,
     bytes_.push_back(KindCode(classid) | (complex ? 0x20 : 0));
     bytes_.push_back(static_cast<std::uint8_t>(dims.size()));
     for (int d : dims) bytes_.push_back(DimensionCode(d));
-    if (ElementSize(classid) == 0) return *this;
+    if (testhost::element_size(classid) == 0) return *this;
     const std::size_t count = Count(dims);
     if (count > kMaxElements) std::abort();  // the decoder would empty it
     for (int part = 0; part < (complex ? 2 : 1); ++part) {
@@ -261,7 +238,7 @@ void Encoder::Value(mxClassID classid, double value) {
     std::uint8_t element[8];
     Store(classid, element, 0, value);
     bytes_.push_back(kRawCode);
-    bytes_.insert(bytes_.end(), element, element + ElementSize(classid));
+    bytes_.insert(bytes_.end(), element, element + testhost::element_size(classid));
 }
 
 }  // namespace fuzz

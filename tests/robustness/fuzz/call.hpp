@@ -62,9 +62,6 @@ private:
     std::vector<std::uint8_t> bytes_;
 };
 
-// Element size of a class with data, else 0.
-std::size_t ElementSize(mxClassID classid);
-
 }  // namespace fuzz
 
 #endif

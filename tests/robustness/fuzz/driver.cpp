@@ -53,7 +53,7 @@ std::vector<std::string> Contents(const Call& call) {
     std::vector<std::string> contents;
     for (const testhost::Array& a : call.inputs) {
         const std::size_t count = a->sparse ? 1 : testhost::element_count(a.get());
-        const std::size_t bytes = count * ElementSize(a->classid);
+        const std::size_t bytes = count * testhost::element_size(a->classid);
         std::string c;
         if (a->real) c.append(static_cast<const char*>(a->real), bytes);
         if (a->imag) c.append(static_cast<const char*>(a->imag), bytes);
