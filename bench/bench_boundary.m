@@ -12,7 +12,7 @@ function g = bench_boundary (cfg)
   for side = cfg.sides3d
     V = random_volume (side, 0.5);
     write_raw (file, V);
-    [t, out] = median_times (run_count (cfg, numel (V)), {
+    [t, out] = median_times (cfg, {
       octave_call(@() nol_binary_boundary_detection (V, 1), 1)
       octave_call(@() mex_floor ("uint8", size (V), V, 1), 1)
       octave_call(@() bwperim (V == 1, 6), 1)

@@ -26,7 +26,7 @@ function cfg = bench_config (here)
     cfg.orders = {[1e3 1e4], 1e3};     # one, then 100 right-hand sides
     cfg.photo = "";
   else
-    cfg.runs = [5 3];                  # below 2^24 elements, and from there on
+    cfg.runs = [5 3];                  # 3 for a row whose calls take over 10 s
     cfg.sides3d = [64 128 256 512];    # the distance transform stops at 256
     cfg.sides2d = [256 512 1024 2048 4096];
     cfg.orders = {10 .^ (3:7), 10 .^ (3:6)};
@@ -34,25 +34,24 @@ function cfg = bench_config (here)
   endif
 endfunction
 
-## How many runs each median takes for a problem of n elements: fewer for
-## the largest problems, whose runs take seconds each.
-function runs = run_count (cfg, n)
-  runs = cfg.runs(1 + (n >= 2^24));
-endfunction
-
-## Calls the timers in turn, runs times over, so that each of them sees the
-## machine in the same states, and returns the median of each column of
-## seconds. A timer returns [seconds, out]: a row of seconds for one run (a
-## program may time two things) and what the run produced; outs holds each
-## timer's last out, the one before being freed ahead of the next call.
-function [t, outs] = median_times (runs, timers)
-  seconds = cell (runs, numel (timers));
+## Calls the timers in turn, cfg.runs(1) times over (cfg.runs(2) when the
+## first round takes over 10 s), so that each of them sees the machine in the
+## same states, and returns the median of each column of seconds. A timer
+## returns [seconds, out]: a row of seconds for one run (a program may time two
+## things) and what the run produced; outs holds each timer's last out, the one
+## before being freed ahead of the next call.
+function [t, outs] = median_times (cfg, timers)
+  seconds = {};
   outs = cell (1, numel (timers));
+  runs = cfg.runs(1);
   for r = 1:runs
     for k = 1:numel (timers)
       outs{k} = [];
       [seconds{r, k}, outs{k}] = timers{k} ();
     endfor
+    if (r == 1 && sum ([seconds{1, :}]) > 10)
+      runs = cfg.runs(2);
+    endif
   endfor
   t = median (cell2mat (seconds), 1);
 endfunction
@@ -248,7 +247,8 @@ endfunction
 ## by a shell command.
 function lines = machine_lines (cfg)
   facts = {
-    "CPU", "echo $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -1), $(nproc) cores"
+    "CPU", ["echo $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -1), " ...
+            "$(getconf _NPROCESSORS_ONLN) cores"]
     "Memory", "free -h | awk '/^Mem:/ {print $2}'"
     "System", ". /etc/os-release && echo $PRETTY_NAME, Linux $(uname -r)"
     "Compiler", "g++ --version | head -1"
@@ -272,9 +272,9 @@ endfunction
 function write_results (cfg, machine, groups, seconds)
   intro = ["Produced by `make bench` (as root it installs the peers from Debian when ", ...
            "missing); `make bench BENCH_SIZE=tiny` is the quick version. Every time is the ", ...
-           sprintf("median of %d runs (%d from 2^24 elements on), and every ratio ", cfg.runs), ...
-           "divides two times measured in the same run, on the same input. Times are ", ...
-           "wall-clock seconds on one thread. ", ...
+           sprintf("median of %d runs (%d where one round of a row takes over 10 s), ", cfg.runs), ...
+           "and every ratio divides two times measured in the same run, on the same input. ", ...
+           "Times are wall-clock seconds on one thread. ", ...
            "\"host floor\" is a MEX call that takes the same inputs and only creates the same ", ...
            "outputs: the part of a plug-in's time that belongs to Octave. It writes nothing ", ...
            "into them, so the plug-in's time also holds the system's mapping of a new ", ...

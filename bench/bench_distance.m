@@ -27,7 +27,7 @@ function g = bench_distance (cfg)
       inner = side - 2;
       write_raw (volume, V);
       write_raw (interior_volume, V(in{:}));
-      [t, out] = median_times (run_count (cfg, numel (V)), {
+      [t, out] = median_times (cfg, {
         octave_call(@() sev_distance_transform_3d_dll (V), 1)
         octave_call(@() mex_floor ("double", size (V), V), 1)
         program_call(cfg, {"seconds"}, "itk_fast_marching", interior_volume, ...

@@ -27,7 +27,7 @@ function g = bench_pathmap (cfg)
     [label, size_text, I] = images{k}{:};
     x = ceil (columns (I) / 2); y = ceil (rows (I) / 2);
     write_raw (cost, I);
-    [t, out] = median_times (run_count (cfg, numel (I)), {
+    [t, out] = median_times (cfg, {
       octave_call(@() seeded_path_map (I, x, y), 2)
       octave_call(@() mex_floor ("int8", size (I), I, x, y), 2)
       program_call(cfg, {"seconds"}, "peers.py", "mcp", cost, rows (I), columns (I), ...

@@ -27,7 +27,7 @@ function g = bench_tridiag (cfg)
       F = rand (n, nrhs);
       A = spdiags ([[c; 0], a, [0; b]], -1:1, n, n);
       write_raw (file, [a; b; c; F(:)]);
-      [t, out] = median_times (run_count (cfg, numel (F)), {
+      [t, out] = median_times (cfg, {
         octave_call(@() solve (plugin_calls{:}, a, b, c, F), 1)
         octave_call(@() solve (floor_calls{:}, a, b, c, F), 1)
         octave_call(@() A \ F, 1)
