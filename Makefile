@@ -10,7 +10,7 @@ ifeq ($(CI),true)
   CMAKE_ARGS += -DMEX_REQUIRE_ALL_LAYERS=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 endif
 
-.PHONY: deps build demo test test-plain test-sanitized fuzz clean
+.PHONY: deps build demo test test-plain test-sanitized fuzz bench clean
 
 deps:
 	@tools/install-deps.sh
@@ -46,6 +46,13 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target fuzz_targets
 	ctest --test-dir $(FUZZ_BUILD) -L fuzz --output-on-failure --no-tests=error
 	tests/robustness/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The benchmark suite beside the tools a user would otherwise pick (installed when
+# missing): writes bench/RESULTS.md and its plots. BENCH_SIZE=tiny: a quick run
+# whose results go to $(BUILD)/bench/out.
+bench: build
+	@tools/install-deps.sh bench
+	BENCH_SIZE=$(BENCH_SIZE) bench/run.sh $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a job needs, when missing.
-#   tools/install-deps.sh [group...]   groups: build (the default), demo, fuzz
+#   tools/install-deps.sh [group...]   groups: build (the default), demo, fuzz, bench
 # As root it runs apt-get; otherwise it prints the command to run and fails.
 set -euo pipefail
 
@@ -9,6 +9,7 @@ declare -A groups=(
            g++-mingw-w64-x86-64 wine64 googletest valgrind"
   [demo]="python3-skimage"
   [fuzz]="clang-14 libclang-rt-14-dev"
+  [bench]="octave-image libinsighttoolkit5-dev python3-skimage python3-scipy liblapack-dev gnuplot-nox"
 )
 
 packages=()
