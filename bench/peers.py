@@ -17,8 +17,6 @@ import sys
 import time
 
 import numpy as np
-from scipy import ndimage
-from skimage.graph import MCP_Geometric
 
 
 def median_seconds(runs, work):
@@ -31,6 +29,8 @@ def median_seconds(runs, work):
 
 
 def mcp(path, rows, cols, seed_row, seed_col, runs, out):
+    from skimage.graph import MCP_Geometric  # here: it takes a second to load
+
     cost = np.ascontiguousarray(np.fromfile(path, np.float64).reshape((cols, rows)).T)
 
     def run():
@@ -49,6 +49,8 @@ def mcp(path, rows, cols, seed_row, seed_col, runs, out):
 
 
 def edt(path, d0, d1, d2, runs, out):
+    from scipy import ndimage
+
     volume = np.fromfile(path, np.uint8).reshape((d2, d1, d0))
     seconds, distance = median_seconds(runs, lambda: ndimage.distance_transform_edt(volume != 1))
     distance.tofile(out)
