@@ -2,9 +2,18 @@
 
 namespace {
 
+// On Linux x86-64 the run is also compiled for AVX2 and the loader picks the
+// version the processor supports (GNU ifunc); elsewhere the baseline build.
+#if defined(__linux__) && defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define BOUNDARY_VECTOR_CLONES __attribute__((target_clones("avx2", "default")))
+#else
+#define BOUNDARY_VECTOR_CLONES
+#endif
+
 // One run of `count` interior voxels along the first dimension, starting at v[0].
 // Branch-free so that the compiler vectorises it: every neighbour is compared,
 // and a voxel's mask byte becomes 1 when marked and keeps its value otherwise.
+BOUNDARY_VECTOR_CLONES
 void MarkRun(const std::uint8_t* __restrict v, std::uint8_t* __restrict m, std::int64_t count,
              std::int64_t column, std::int64_t slice, std::uint8_t label, std::uint8_t opposite) {
     for (std::int64_t i = 0; i < count; ++i) {
