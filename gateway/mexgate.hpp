@@ -11,6 +11,7 @@
 #ifndef MEXGATE_MEXGATE_HPP
 #define MEXGATE_MEXGATE_HPP
 
+#include <cstddef>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -30,6 +31,17 @@ inline void set_pending(PendingError& e, const char* plugin, const char* mnemoni
                         const char* message) {
     std::snprintf(e.identifier, sizeof e.identifier, "%s:%s", plugin, mnemonic);
     std::snprintf(e.message, sizeof e.message, "%s", message);
+}
+
+// mxCalloc whose failure is this plug-in's out of memory. A host reports memory it
+// cannot give with an error of its own; GNU Octave's is a std::exception, which
+// run() would otherwise raise again as "internal" with the host's message.
+inline void* host_calloc(std::size_t count, std::size_t size) {
+    try {
+        return mxCalloc(count, size);
+    } catch (const std::exception&) {
+        fail("outOfMemory", "Out of memory.");
+    }
 }
 
 template <class Body>

@@ -1,8 +1,6 @@
 // Entry point of seeded_path_map: [dx, dy] = seeded_path_map(I, x, y[, r]).
 #include <cmath>
-#include <cstddef>
 #include <cstdint>
-#include <exception>
 
 #include "mex.h"
 #include "mexgate.hpp"
@@ -13,18 +11,8 @@ namespace {
 constexpr const char* kName = "seeded_path_map";
 constexpr double kDefaultRadius = 10000.0;
 
-// Scratch from the host. A host reports memory that it cannot give with an error of
-// its own; GNU Octave's is a std::exception, which the error runner would raise again
-// as "internal" with the host's message: it becomes this plug-in's out of memory.
-void* HostCalloc(std::size_t count, std::size_t size) {
-    try {
-        return mxCalloc(count, size);
-    } catch (const std::exception&) {
-        mexgate::fail("outOfMemory", "Out of memory.");
-    }
-}
-
-const ScratchAllocator kHostScratch{&HostCalloc, &mxFree};
+// Scratch from the host.
+const ScratchAllocator kHostScratch{&mexgate::host_calloc, &mxFree};
 
 bool IsNumericClass(mxClassID classid) {
     return classid == mxDOUBLE_CLASS || classid == mxSINGLE_CLASS ||
