@@ -1,36 +1,60 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that a job needs, when missing.
+# Installs the Debian packages that a job needs, when missing, and checks that
+# each one is installed afterwards.
 #   tools/install-deps.sh [group...]   groups: build (the default), demo, fuzz, bench
 # As root it runs apt-get; otherwise it prints the command to run and fails.
+# apt-get runs with --no-install-recommends, so each group lists what its job
+# needs on a minimal Debian, recommended packages included.
 set -euo pipefail
 
 declare -A groups=(
-  [build]="cmake g++ make binutils libgtest-dev libgmock-dev libbenchmark-dev octave liboctave-dev
-           g++-mingw-w64-x86-64 wine64 googletest valgrind"
+  # Compilers, the test host's GoogleTest, Octave (the .mex flavour and its test
+  # layer), MinGW-w64 and Wine (the Windows layer; googletest for its sources)
+  # and valgrind (the memcheck layer).
+  [build]="cmake g++ make binutils libgtest-dev libgmock-dev libbenchmark-dev
+           octave liboctave-dev
+           g++-mingw-w64-x86-64 wine64 googletest
+           valgrind"
+  # The retinal photograph.
   [demo]="python3-skimage"
+  # clang's libFuzzer and sanitizer runtimes.
   [fuzz]="clang-14 libclang-rt-14-dev"
-  [bench]="octave-image libinsighttoolkit5-dev python3-skimage python3-scipy liblapack-dev gnuplot-nox"
+  # The peers (Octave's image package, ITK, scikit-image, SciPy, LAPACK) and the
+  # plots (gnuplot, a font for their text, Ghostscript for the files).
+  [bench]="octave-image libinsighttoolkit5-dev python3-skimage python3-scipy liblapack-dev
+           gnuplot-nox fonts-freefont-otf ghostscript"
 )
 
 packages=()
 for g in "${@:-build}"; do
   [ -n "${groups[$g]+set}" ] || { echo "install-deps: unknown group '$g'" >&2; exit 2; }
-  read -r -a list <<<"${groups[$g]}"
+  # Word splitting on purpose: a group spans several lines.
+  read -r -d '' -a list <<<"${groups[$g]}" || true
   packages+=("${list[@]}")
 done
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
+not_installed() {
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || echo "$p"
+  done
+}
+
+mapfile -t missing < <(not_installed "${packages[@]}")
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "Missing packages: ${missing[*]}" >&2
-  echo "Install them with: sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+  echo "Install them with: sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt-get update -qq
 apt-get install -y -qq --no-install-recommends "${missing[@]}"
+
+mapfile -t still_missing < <(not_installed "${missing[@]}")
+if [ ${#still_missing[@]} -ne 0 ]; then
+  echo "install-deps: not installed after apt-get: ${still_missing[*]}" >&2
+  exit 1
+fi
