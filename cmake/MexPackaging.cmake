@@ -9,7 +9,7 @@
 #       builds from our sources with mkoctfile --mex.
 #
 # add_mex_plugin() calls mex_register_plugin(); the top-level CMakeLists.txt calls
-# mex_add_octave_package() once every plug-in is declared.
+# mex_install_summary() and mex_add_octave_package() once every plug-in is declared.
 
 set(MEX_INSTALL_DIR "mex" CACHE STRING "Folder, under the install prefix, of the plug-ins")
 
@@ -43,6 +43,38 @@ function(mex_register_plugin name)
   set_property(GLOBAL APPEND PROPERTY MEX_PLUGINS ${name})
   set_property(GLOBAL PROPERTY MEX_PLUGIN_${name}_SOURCES ${sources})
   set_property(GLOBAL PROPERTY MEX_PLUGIN_${name}_HELP ${help})
+endfunction()
+
+# Says, at configure time and again when `cmake --install` runs, which flavours
+# go into the install folder and why any is missing.
+function(mex_install_summary)
+  set(installed "${MEX_MATLAB_SUFFIX} (MATLAB)")
+  set(missing)
+  if(MEX_HAVE_OCTAVE)
+    string(APPEND installed ", .mex (GNU Octave)")
+  elseif(NOT MEX_BUILD_OCTAVE)
+    list(APPEND missing ".mex (GNU Octave): turned off by -DMEX_BUILD_OCTAVE=OFF")
+  else()
+    list(APPEND missing ".mex (GNU Octave): Octave not found (apt-get install octave liboctave-dev)")
+  endif()
+  if(NOT WIN32)
+    if(MEX_HAVE_WINDOWS)
+      string(APPEND installed ", .mexw64 (MATLAB on Windows)")
+    elseif(NOT MEX_BUILD_WINDOWS)
+      list(APPEND missing ".mexw64 (MATLAB on Windows): turned off by -DMEX_BUILD_WINDOWS=OFF")
+    else()
+      list(APPEND missing ".mexw64 (MATLAB on Windows): MinGW-w64 not found "
+                          "(apt-get install g++-mingw-w64-x86-64 googletest)")
+    endif()
+  endif()
+  set(lines "Installs into <prefix>/${MEX_INSTALL_DIR}: ${installed}, and the help files")
+  foreach(line IN LISTS missing)
+    list(APPEND lines "  not installed: ${line}")
+  endforeach()
+  foreach(line IN LISTS lines)
+    message(STATUS "${line}")
+    install(CODE "message(STATUS [[${line}]])")
+  endforeach()
 endfunction()
 
 # Writes the package's src/Makefile: one mkoctfile --mex rule per plug-in. Our

@@ -88,9 +88,9 @@ if(MEX_BUILD_OCTAVE)
       set(MEX_HAVE_OCTAVE ON)
     endif()
   endif()
-  if(NOT MEX_HAVE_OCTAVE AND MEX_REQUIRE_ALL_LAYERS)
-    message(FATAL_ERROR "GNU Octave (octave-cli, mkoctfile, liboctave-dev) not found; "
-                        "install with: apt-get install -y octave liboctave-dev")
+  if(NOT MEX_HAVE_OCTAVE)
+    mex_missing("GNU Octave (octave-cli, mkoctfile and its mex.h)" "octave liboctave-dev"
+                "The .mex files are not built; the octave test layer is reported as skipped.")
   endif()
 endif()
 if(MEX_HAVE_OCTAVE)
@@ -159,6 +159,23 @@ function(add_mex_plugin name)
   endif()
 endfunction()
 
+include(GoogleTest)
+
+# Registers each case of a GoogleTest program as a CTest test of its own
+# (<program>.<Suite>.<Case>), listed when CTest runs, so that a case that skips
+# is reported as a skipped test rather than hidden in a passing program.
+function(_mex_gtest_cases target label)
+  gtest_discover_tests(${target} TEST_PREFIX ${target}. DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+    DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label} TIMEOUT 600)
+endfunction()
+
+# A GoogleTest program run whole (under Wine or valgrind): skipped when it passed
+# with a skipped case.
+function(mex_add_gtest_program name label)
+  add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/gtest_program.sh ${ARGN})
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600 SKIP_RETURN_CODE 77)
+endfunction()
+
 function(add_unit_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
@@ -168,8 +185,19 @@ function(add_unit_test name)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS unit TIMEOUT 600)
+  _mex_gtest_cases(${name} unit)
+endfunction()
+
+# A GoogleTest program that drives shipped plug-ins through the test host; the
+# robustness layer runs each one again under valgrind (MEX_HOST_TEST_PROGRAMS).
+function(mex_add_host_program name)
+  if(CMAKE_CROSSCOMPILING)
+    # Run by the native build, under Wine (cmake/WindowsBuild.cmake).
+    add_test(NAME ${name} COMMAND ${name})
+    return()
+  endif()
+  _mex_gtest_cases(${name} host)
+  set_property(GLOBAL APPEND PROPERTY MEX_HOST_TEST_PROGRAMS ${name})
 endfunction()
 
 function(add_host_test name)
@@ -179,8 +207,7 @@ function(add_host_test name)
   target_compile_definitions(${name} PRIVATE
     MEX_PLUGIN_PATH="$<TARGET_FILE:${T_PLUGIN}_matlab>")
   add_dependencies(${name} ${T_PLUGIN}_matlab)
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS host TIMEOUT 600)
+  mex_add_host_program(${name})
   if(COMMAND _mex_windows_host_test)
     _mex_windows_host_test(${name})
   endif()

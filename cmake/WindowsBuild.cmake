@@ -22,10 +22,13 @@ if(MEX_MINGW_CXX AND MEX_MINGW_OBJDUMP AND EXISTS /usr/src/googletest/CMakeLists
     set(MEX_HAVE_WINE ON)
   endif()
 endif()
-if(MEX_REQUIRE_ALL_LAYERS AND NOT (MEX_HAVE_WINDOWS AND MEX_HAVE_WINE))
-  message(FATAL_ERROR "The Windows layer needs MinGW-w64, Wine and the GoogleTest sources; "
-                      "install with: apt-get install -y --no-install-recommends "
-                      "${MEX_WINDOWS_PACKAGES} googletest")
+if(NOT MEX_HAVE_WINDOWS)
+  mex_missing("MinGW-w64 (x86_64-w64-mingw32-g++) or the GoogleTest sources"
+              "g++-mingw-w64-x86-64 googletest"
+              "The .mexw64 files are not built; the windows test layer is reported as skipped.")
+elseif(NOT MEX_HAVE_WINE)
+  mex_missing("Wine (wine64)" wine64
+              "The .mexw64 files are built; their tests under Wine are reported as skipped.")
 endif()
 
 set(MEX_WINDOWS_DIR ${CMAKE_BINARY_DIR}/windows)
@@ -92,8 +95,7 @@ function(_mex_windows_host_test name)
     _mex_windows_skipped(${test} "MinGW-w64 or Wine")
     return()
   endif()
-  add_test(NAME ${test} COMMAND ${MEX_WINE} ${MEX_WINDOWS_BUILD_DIR}/bin/${name}.exe)
-  set_tests_properties(${test} PROPERTIES
-    LABELS windows TIMEOUT 600 FIXTURES_REQUIRED wineprefix
+  mex_add_gtest_program(${test} windows ${MEX_WINE} ${MEX_WINDOWS_BUILD_DIR}/bin/${name}.exe)
+  set_tests_properties(${test} PROPERTIES FIXTURES_REQUIRED wineprefix
     ENVIRONMENT "${MEX_WINE_ENVIRONMENT}")
 endfunction()

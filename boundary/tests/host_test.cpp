@@ -28,17 +28,6 @@ Array ShellVolume() {
     return v;
 }
 
-// Standard output of a shell command; fails the test when the command fails.
-std::string Shell(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string out;
-    char buf[256];
-    while (pipe && fgets(buf, sizeof buf, pipe)) out += buf;
-    EXPECT_EQ(pipe ? pclose(pipe) : -1, 0) << command;
-    return out;
-}
-
 size_t Marked(const mxArray* mask) {
     size_t n = 0;
     auto* p = testhost::data<std::uint8_t>(mask);
@@ -191,9 +180,20 @@ TEST(BoundaryHost, HostCallsComeInOrder) {
                                                  "mxCreateNumericArray_700", "mxGetPr"}));
 }
 
+#if TESTHOST_ELF
+// Standard output of a shell command; fails the test when the command fails.
+std::string Shell(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    EXPECT_NE(pipe, nullptr);
+    std::string out;
+    char buf[256];
+    while (pipe && fgets(buf, sizeof buf, pipe)) out += buf;
+    EXPECT_EQ(pipe ? pclose(pipe) : -1, 0) << command;
+    return out;
+}
+
 // The shipped object exports mexFunction alone, bound to version node MEX.
 TEST(BoundaryHost, ExportsOnlyMexFunction) {
-    TESTHOST_SKIP_UNLESS_ELF();
     const std::string out = Shell(std::string("nm -D --defined-only --with-symbol-versions ") +
                                   MEX_PLUGIN_PATH + " | awk '$2 != \"A\" {print $3}'");
     // Absolute symbols (type A) name version nodes, not code or data.
@@ -201,10 +201,11 @@ TEST(BoundaryHost, ExportsOnlyMexFunction) {
 }
 
 TEST(BoundaryHost, NeedsLibmxAndLibmex) {
-    TESTHOST_SKIP_UNLESS_ELF();
     const std::string out = Shell(std::string("readelf -d ") + MEX_PLUGIN_PATH + " | grep NEEDED");
     EXPECT_NE(out.find("[libmx.so]"), std::string::npos) << out;
     EXPECT_NE(out.find("[libmex.so]"), std::string::npos) << out;
 }
+
+#endif
 
 }  // namespace

@@ -168,9 +168,9 @@ TEST(DistanceHost, CheckerboardSucceeds) {
 // state array, and the first enlargement of the heap (the 16^3 checkerboard
 // outgrows the first block). The call ends with the host error and every block
 // the kernel took is released; the output array belongs to the host.
+// Only ELF lets the test program replace the plug-in's operator new[].
+#if TESTHOST_ELF
 TEST(DistanceHost, ScratchMemoryFailureBecomesAHostError) {
-    // Only ELF lets the test program replace the plug-in's operator new[].
-    TESTHOST_SKIP_UNLESS_ELF();
     Array v = Checkerboard(16);
     for (int failing = 1; failing <= 3; ++failing) {
         SCOPED_TRACE(testing::Message() << "allocation " << failing);
@@ -190,5 +190,7 @@ TEST(DistanceHost, ScratchMemoryFailureBecomesAHostError) {
     auto r = Plugin().call(1, {v.get()});  // and the next call works
     EXPECT_FALSE(r.raised) << r.message;
 }
+
+#endif
 
 }  // namespace

@@ -77,14 +77,14 @@ private:
 
 }  // namespace testhost
 
-// For a host test that needs the plug-in to be an ELF object (it inspects it with
-// nm or readelf, or replaces its operator new by symbol interposition): skips
-// it in the Windows and macOS builds. The windows tests check a .mexw64's
-// exports and imports with objdump.
+// 1 where the plug-ins are ELF objects. A host test that needs that (it inspects
+// the plug-in with nm or readelf, or replaces its operator new by symbol
+// interposition) is compiled only there, so that no other build reports it as
+// skipped; the windows tests check a .mexw64's exports and imports with objdump.
 #if defined(_WIN32) || defined(__APPLE__)
-#define TESTHOST_SKIP_UNLESS_ELF() GTEST_SKIP() << "not an ELF build"
+#define TESTHOST_ELF 0
 #else
-#define TESTHOST_SKIP_UNLESS_ELF() static_cast<void>(0)
+#define TESTHOST_ELF 1
 #endif
 
 #endif

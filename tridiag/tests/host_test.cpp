@@ -220,17 +220,11 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Refusals,
                              return info.param.name;
                          });
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
 // 2^31 elements (16 GiB of untouched, lazily mapped zeros): one more than the
-// host interface can size an output with. (Skipped under AddressSanitizer, whose
+// host interface can size an output with. (Not under AddressSanitizer, whose
 // shadow of such a block takes 2 GiB of real memory.)
+#if !defined(__SANITIZE_ADDRESS__)
 TEST(ThomasHost, OrderOfTwoToThe31IsRefused) {
-    if (kAddressSanitizer) GTEST_SKIP() << "the shadow of a 16 GiB block";
     Array huge = testhost::numeric(mxDOUBLE_CLASS, {65536, 32768});
     if (!huge) GTEST_SKIP() << "no address space for a 16 GiB input";
     Array small = Column(kA);
@@ -242,9 +236,14 @@ TEST(ThomasHost, OrderOfTwoToThe31IsRefused) {
         EXPECT_FALSE(result->allocated());
     }
 }
+#endif
 
 // The cap on the address space and the ELF object's exports are Linux matters.
 #if defined(__linux__)
+
+// Scratch under a capped address space (not under AddressSanitizer, which
+// reserves a vast address space).
+#if !defined(__SANITIZE_ADDRESS__)
 
 // Virtual memory in use by this process, in bytes.
 std::uint64_t AddressSpaceInUse() {
@@ -275,11 +274,8 @@ int CallWithoutRoomForScratch(const MemoryCase& c) {
     return r.raised && r.leaked_blocks == 0 ? 0 : 1;
 }
 
-// In a child process, so that the cap stays there. (Skipped under
-// AddressSanitizer, which reserves a vast address space and does not let a failed
-// allocation throw.)
+// In a child process, so that the cap stays there.
 TEST(ThomasHostDeathTest, ScratchThatCannotBeHadEndsInAHostError) {
-    if (kAddressSanitizer) GTEST_SKIP() << "needs a cap on the address space";
     constexpr int kRows = 1 << 24;  // 128 MiB a vector
     constexpr std::uint64_t kBytes = std::uint64_t{kRows} * sizeof(double);
     Array a = testhost::numeric(mxDOUBLE_CLASS, {kRows, 1});
@@ -293,6 +289,7 @@ TEST(ThomasHostDeathTest, ScratchThatCannotBeHadEndsInAHostError) {
                     "raised 1 id 'sev_tridiagonal_Thomas:outOfMemory' message 'Out of memory.'");
     }
 }
+#endif
 
 // The shipped object exports mexFunction alone, bound to version node MEX.
 TEST(ThomasHost, ExportsOnlyMexFunction) {
@@ -305,12 +302,6 @@ TEST(ThomasHost, ExportsOnlyMexFunction) {
     while (fgets(buf, sizeof buf, pipe)) out += buf;
     EXPECT_EQ(pclose(pipe), 0);
     EXPECT_EQ(out, "mexFunction@@MEX\n");
-}
-
-#else
-
-TEST(ThomasHost, LinuxOnlyChecks) {
-    GTEST_SKIP() << "scratch under a capped address space, ELF exports";
 }
 
 #endif
