@@ -1,4 +1,5 @@
-# Quick start: `make demo` (the plug-ins in Octave on an example), `make test` (every test).
+# Quick start: `make demo` (the plug-ins in Octave on an example), `make test` (every test);
+# `./run demo` and `./run test` do the same on a machine without make.
 BUILD       ?= build
 ASAN_BUILD  ?= build-asan
 FUZZ_BUILD  ?= build-fuzz
