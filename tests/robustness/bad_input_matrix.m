@@ -128,14 +128,23 @@ function expected = number_refusal (a, mnemonic, name)
   endif
 endfunction
 
-function expected = image_refusal (I)
+## What is wrong with A as a real, full double array, in messages under MNEMONIC
+## that name it SUBJECT; {} when nothing is.
+function expected = double_refusal (a, mnemonic, subject)
   expected = {};
-  if (! isa (I, "double"))
-    expected = {"badImage", "The image I must be of class double."};
-  elseif (iscomplex (I))
-    expected = {"badImage", "The image I must be real."};
-  elseif (issparse (I))
-    expected = {"badImage", "The image I must not be sparse."};
+  if (! isa (a, "double"))
+    expected = {mnemonic, [subject " must be of class double."]};
+  elseif (iscomplex (a))
+    expected = {mnemonic, [subject " must be real."]};
+  elseif (issparse (a))
+    expected = {mnemonic, [subject " must not be sparse."]};
+  endif
+endfunction
+
+function expected = image_refusal (I)
+  expected = double_refusal (I, "badImage", "The image I");
+  if (! isempty (expected))
+    return;
   elseif (ndims (I) != 2)
     expected = {"badImage", "The image I must be 2-D."};
   elseif (huge_dimensions (I))
@@ -184,16 +193,9 @@ function pathmap_check (args, out)
   endif
 endfunction
 
-## What is wrong with a tridiagonal input as a real, full double array; {} when nothing is.
-function expected = double_refusal (a)
-  expected = {};
-  if (! isa (a, "double"))
-    expected = {"notRealDouble", "Inputs must be of class double."};
-  elseif (iscomplex (a))
-    expected = {"notRealDouble", "Inputs must be real."};
-  elseif (issparse (a))
-    expected = {"notRealDouble", "Inputs must not be sparse."};
-  elseif (huge_dimensions (a))
+function expected = tridiag_input_refusal (a)
+  expected = double_refusal (a, "notRealDouble", "Inputs");
+  if (isempty (expected) && huge_dimensions (a))
     expected = too_large ();
   endif
 endfunction
@@ -212,7 +214,7 @@ function [expected, outputs] = tridiag_expect (args, nout)
   endif
   for k = 1:n
     if (isempty (expected))
-      expected = double_refusal (args{k});
+      expected = tridiag_input_refusal (args{k});
     endif
   endfor
   if (! isempty (expected))
