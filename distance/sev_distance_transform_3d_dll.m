@@ -33,9 +33,9 @@
 %   sev_distance_transform_3d_dll:outputCount  "Too many outputs: there is one, D."
 %   sev_distance_transform_3d_dll:not3D        "The input matrix must be of 3D!"
 %   sev_distance_transform_3d_dll:notUint8     "The input matrix must be of type UINT8!"
-%   sev_distance_transform_3d_dll:tooLarge     "Array dimensions exceed the 32-bit host interface."
-%                                              (a dimension of 2^31 or more), or
-%                                              "The input matrix must have fewer than 2^31 elements!"
+%   sev_distance_transform_3d_dll:tooLarge
+%       "Array dimensions exceed the 32-bit host interface." (a dimension of 2^31 or more)
+%       "The input matrix must have fewer than 2^31 elements!" (2^31 elements or more)
 %   sev_distance_transform_3d_dll:outOfMemory  "Out of memory." (scratch memory not available)
 % The checks come in this order, so a 2-D array of any class gets the 3-D message.
 %

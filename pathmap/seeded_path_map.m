@@ -42,12 +42,15 @@
 % Errors (identifier: message)
 %   seeded_path_map:tooFewInputs  "At least 3 input arguments required."
 %   seeded_path_map:outputCount   "Exactly two ouput arguments required."
-%   seeded_path_map:badImage      "The image I must be of class double.", "... must be
-%                                 real.", "... must not be sparse." or "... must be 2-D."
+%   seeded_path_map:badImage      "The image I must be of class double."
+%                                 "The image I must be real."
+%                                 "The image I must not be sparse."
+%                                 "The image I must be 2-D."
 %   seeded_path_map:tooLarge      "Array dimensions exceed the 32-bit host interface."
 %   seeded_path_map:badX, :badY, :badRadius
-%                                 "x must be numeric.", "x must be real.", "x must not
-%                                 be sparse." or "x must not be empty." (y, r alike)
+%                                 "x must be numeric.", "x must be real.",
+%                                 "x must not be sparse.", "x must not be empty."
+%                                 (and alike for y and r)
 %   seeded_path_map:nanRadius     "r must not be NaN."
 %   seeded_path_map:seedOutside   "The seed (x, y) must lie inside the image."
 %                                 (an image with elements only)

@@ -37,9 +37,9 @@
 %       "Too many outputs: only calls with 3 or 4 inputs have outputs."
 %   sev_tridiagonal_Thomas:notRealDouble  "Inputs must be of class double.",
 %       "Inputs must be real." or "Inputs must not be sparse."
-%   sev_tridiagonal_Thomas:tooLarge       "Array dimensions exceed the 32-bit host
-%       interface." (a dimension of 2^31 or more) or "The order of the system must
-%       be below 2^31." (n of 2^31 or more)
+%   sev_tridiagonal_Thomas:tooLarge
+%       "Array dimensions exceed the 32-bit host interface." (a dimension of 2^31 or more)
+%       "The order of the system must be below 2^31." (n of 2^31 or more)
 %   sev_tridiagonal_Thomas:tooShort       an input has fewer elements than n needs
 %   sev_tridiagonal_Thomas:outOfMemory    "Out of memory." (scratch memory)
 %
