@@ -16,23 +16,9 @@ const mxClassID kClasses[17] = {mxDOUBLE_CLASS, mxSINGLE_CLASS, mxLOGICAL_CLASS,
                                 mxCELL_CLASS,   mxSTRUCT_CLASS, mxFUNCTION_CLASS, mxUNKNOWN_CLASS,
                                 mxVOID_CLASS};
 
-const std::size_t kLargeDimensions[17] = {std::size_t{1} << 31,
-                                          16,
-                                          17,
-                                          31,
-                                          32,
-                                          100,
-                                          255,
-                                          256,
-                                          1000,
-                                          4095,
-                                          4096,
-                                          32767,
-                                          32768,
-                                          65535,
-                                          65536,
-                                          1 << 30,
-                                          2147483647};
+const std::size_t kLargeDimensions[17] = {2147483648u, 16,    17,    31,       32,        100,
+                                          255,         256,   1000,  4095,     4096,      32767,
+                                          32768,       65535, 65536, 1u << 30, 2147483647};
 
 const double kSpecialValues[20] = {-1.0,
                                    -2.0,
