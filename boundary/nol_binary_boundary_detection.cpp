@@ -17,28 +17,31 @@ std::int32_t LabelFrom(double value) {
     return static_cast<std::int32_t>(value);
 }
 
-// The label input: any real numeric, logical or char value with at least one
-// element (its first element counts). Hosts cannot read a scalar out of
-// anything else.
+// The label input: the first element (its real part) of a numeric, logical or
+// char array that is neither sparse nor empty. Hosts cannot read a scalar out of
+// other classes, and of a sparse array they read the first nonzero element.
 std::int32_t LabelInput(const mxArray* input) {
     const mxClassID classid = mxGetClassID(input);
     const bool readable = classid == mxLOGICAL_CLASS || classid == mxCHAR_CLASS ||
                           (classid >= mxDOUBLE_CLASS && classid <= mxUINT64_CLASS);
-    if (!readable || mxGetM(input) * mxGetN(input) == 0) {
-        mexgate::fail("badLabel", "The label must be a numeric scalar.");
+    if (!readable) mexgate::fail("badLabel", "The label must be numeric, logical or char.");
+    if (mxIsSparse(input)) mexgate::fail("badLabel", "The label must not be sparse.");
+    if (mexgate::element_count(input) == 0) {
+        mexgate::fail("badLabel", "The label must not be empty.");
     }
     return LabelFrom(mxGetScalar(input));
 }
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     mexgate::run(kName, [&] {
         if (nrhs < 1) {
             mexgate::fail("usage",
                           "Usage: B = nol_binary_boundary_detection(V) or "
                           "B = nol_binary_boundary_detection(V, label).");
         }
+        if (nlhs > 1) mexgate::fail("outputCount", "Too many outputs: there is one, B.");
         const mxArray* input = prhs[0];
         if (!mxIsClass(input, "uint8")) {
             mexgate::fail("notUint8", "Input binary image must be of uint8.");

@@ -10,18 +10,27 @@
 %
 % Inputs
 %   V      3-D uint8 array (any values 0 to 255).
-%   label  numeric scalar, default 0; truncated toward zero (1.9 acts as 1).
-%          A label that is NaN or outside 0..255 marks nothing.
+%   label  default 0: a numeric, logical or char array, neither empty nor
+%          sparse. Only its first element is read (its real part, if
+%          complex), as a double truncated toward zero: 1.9 acts as 1, -0.7
+%          as 0. A label that is then NaN or outside 0..255 marks nothing.
 %
 % Output
 %   B      uint8 array of the size of V: 1 at each marked voxel, 0 elsewhere.
 %
+% Sizes: each dimension of V and of the label must be below 2^31, as the
+% host's 32-bit array interface requires; an input with a larger dimension
+% is refused with :tooLarge, even when it has no elements.
+%
 % Errors (identifier: message)
-%   nol_binary_boundary_detection:usage     called with no input
-%   nol_binary_boundary_detection:notUint8  "Input binary image must be of uint8."
-%   nol_binary_boundary_detection:not3D     "Input data must be 3-dimensional."
-%   nol_binary_boundary_detection:badLabel  "The label must be a numeric scalar."
-%   nol_binary_boundary_detection:tooLarge  a dimension of V beyond 2^31-1 (GNU Octave)
+%   nol_binary_boundary_detection:usage        called with no input
+%   nol_binary_boundary_detection:outputCount  "Too many outputs: there is one, B."
+%   nol_binary_boundary_detection:notUint8     "Input binary image must be of uint8."
+%   nol_binary_boundary_detection:not3D        "Input data must be 3-dimensional."
+%   nol_binary_boundary_detection:tooLarge     "Array dimensions exceed the 32-bit host interface."
+%   nol_binary_boundary_detection:badLabel     "The label must be numeric, logical or char.",
+%                                              "The label must not be sparse." or
+%                                              "The label must not be empty."
 %   nol_binary_boundary_detection:outOfMemory  "Out of memory." (no room for B)
 % Inputs after the second are ignored.
 %

@@ -155,7 +155,7 @@ function(mex_add_octave_package)
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/src
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION
-            ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING
+            ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX
             ${PROJECT_SOURCE_DIR}/packaging/octave/post_install.m ${stage}/
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/Makefile ${stage}/src/
     ${copy_commands}
@@ -163,6 +163,7 @@ function(mex_add_octave_package)
             ${CMAKE_COMMAND} -E tar czf ${tarball} mexplugins
     DEPENDS ${depends} ${PROJECT_SOURCE_DIR}/packaging/octave/DESCRIPTION.in
             ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING
+            ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX
             ${PROJECT_SOURCE_DIR}/packaging/octave/post_install.m
     COMMENT "Octave package ${tarball}"
     VERBATIM)

@@ -130,6 +130,8 @@ function(_mex_flavour target name suffix outdir help)
     SKIP_BUILD_RPATH ON)
   target_include_directories(${target} PRIVATE ${MEX_GATEWAY_DIR})
   _mex_exports(${target})
+  # Relinked when the help file changes, so that its copy below stays current.
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${help})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} ${outdir}/
     VERBATIM)

@@ -17,9 +17,10 @@ bool FitsIndices(const int* dims) {
 
 }  // namespace
 
-void mexFunction(int /*nlhs*/, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     mexgate::run(kName, [&] {
         if (nrhs != 1) mexgate::fail("usage", "Syntax: D = sev_distance_transform_3d_dll(BW)");
+        if (nlhs > 1) mexgate::fail("outputCount", "Too many outputs: there is one, D.");
         const mxArray* input = prhs[0];
         if (mxGetNumberOfDimensions_700(input) != 3) {
             mexgate::fail("not3D", "The input matrix must be of 3D!");

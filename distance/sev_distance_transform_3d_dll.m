@@ -10,18 +10,32 @@
 % sources and are never written: D is 0 there, whatever BW holds. Values other
 % than 1 (0, 2 to 255) all count as background. Without any source, D is all 0.
 %
+% Any arrangement of sources works, however dense: the march's queue grows as
+% it needs. Besides D (8 bytes per voxel), a call takes 1 byte per voxel and
+% 16 bytes per queued entry; no voxel is queued more than six times, so this
+% scratch memory stays below 290 bytes per voxel. A checkerboard of sources
+% takes about 100 bytes per voxel, half the voxels at random about 50, a few
+% scattered sources a few bytes.
+%
 % Input
 %   BW  3-D uint8 array with fewer than 2^31 elements.
 %
 % Output
 %   D   double array of the size of BW.
 %
+% Sizes: each dimension of BW must be below 2^31, as the host's 32-bit array
+% interface requires; an input with a larger dimension is refused with
+% :tooLarge, even when it has no elements.
+%
 % Errors (identifier: message)
-%   sev_distance_transform_3d_dll:usage     "Syntax: D = sev_distance_transform_3d_dll(BW)"
-%                                           (not exactly one input)
-%   sev_distance_transform_3d_dll:not3D     "The input matrix must be of 3D!"
-%   sev_distance_transform_3d_dll:notUint8  "The input matrix must be of type UINT8!"
-%   sev_distance_transform_3d_dll:tooLarge  "The input matrix must have fewer than 2^31 elements!"
+%   sev_distance_transform_3d_dll:usage        "Syntax: D = sev_distance_transform_3d_dll(BW)"
+%                                              (not exactly one input)
+%   sev_distance_transform_3d_dll:outputCount  "Too many outputs: there is one, D."
+%   sev_distance_transform_3d_dll:not3D        "The input matrix must be of 3D!"
+%   sev_distance_transform_3d_dll:notUint8     "The input matrix must be of type UINT8!"
+%   sev_distance_transform_3d_dll:tooLarge
+%       "Array dimensions exceed the 32-bit host interface." (a dimension of 2^31 or more)
+%       "The input matrix must have fewer than 2^31 elements!" (2^31 elements or more)
 %   sev_distance_transform_3d_dll:outOfMemory  "Out of memory." (scratch memory not available)
 % The checks come in this order, so a 2-D array of any class gets the 3-D message.
 %

@@ -12,6 +12,7 @@
 #define MEXGATE_MEXGATE_HPP
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -42,6 +43,17 @@ inline void* host_calloc(std::size_t count, std::size_t size) {
     } catch (const std::exception&) {
         fail("outOfMemory", "Out of memory.");
     }
+}
+
+// An array's number of elements, from its 32-bit dimension vector: reading it
+// there lets the host refuse (tooLarge) a dimension that the interface cannot
+// hold, even in an array without elements.
+inline std::uint64_t element_count(const mxArray* array) {
+    const int ndim = mxGetNumberOfDimensions_700(array);
+    const int* dims = mxGetDimensions_700(array);
+    std::uint64_t count = 1;
+    for (int i = 0; i < ndim; ++i) count *= static_cast<std::uint64_t>(dims[i]);
+    return count;
 }
 
 template <class Body>

@@ -11,9 +11,9 @@
 // its identifier. This file includes Octave's header, never gateway/mex.h.
 #include <mex.h>
 
-#include <climits>
 #include <exception>
 
+#include "dimensions.hpp"
 #include "failure.hpp"
 
 namespace {
@@ -41,12 +41,7 @@ int mxGetNumberOfDimensions_700(const mxArray* array) {
 const int* mxGetDimensions_700(const mxArray* array) {
     const mwSize ndim = mxGetNumberOfDimensions(array);
     const mwSize* wide = mxGetDimensions(array);
-    for (mwSize i = 0; i < ndim; ++i) {
-        // Refuse rather than truncate a dimension the 32-bit interface cannot hold.
-        if (wide[i] > INT_MAX) {
-            mexgate::fail("tooLarge", "Array dimensions exceed the 32-bit host interface.");
-        }
-    }
+    mexgate::require_32_bit_dimensions(wide, ndim);
     int* dims = static_cast<int*>(mxMalloc(sizeof(int) * static_cast<size_t>(ndim)));
     for (mwSize i = 0; i < ndim; ++i) dims[i] = static_cast<int>(wide[i]);
     return dims;

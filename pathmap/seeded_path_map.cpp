@@ -19,12 +19,41 @@ bool IsNumericClass(mxClassID classid) {
            (classid >= mxINT8_CLASS && classid <= mxUINT64_CLASS);
 }
 
-// The first element of x, y or r, which must be real, numeric and not empty.
-double FirstElement(const mxArray* input, const char* mnemonic, const char* message) {
-    if (!IsNumericClass(mxGetClassID(input)) || mxIsComplex(input) || mxIsSparse(input) ||
-        mxGetM(input) * mxGetN(input) == 0) {
-        mexgate::fail(mnemonic, message);
+// The image: a real, full 2-D double matrix; its two dimensions.
+const int* ImageDimensions(const mxArray* image) {
+    if (mxGetClassID(image) != mxDOUBLE_CLASS) {
+        mexgate::fail("badImage", "The image I must be of class double.");
     }
+    if (mxIsComplex(image)) mexgate::fail("badImage", "The image I must be real.");
+    if (mxIsSparse(image)) mexgate::fail("badImage", "The image I must not be sparse.");
+    if (mxGetNumberOfDimensions_700(image) != 2) {
+        mexgate::fail("badImage", "The image I must be 2-D.");
+    }
+    return mxGetDimensions_700(image);
+}
+
+// x, y or r: its mnemonic and a message for each way that it can be wrong.
+struct ScalarInput {
+    const char* mnemonic;
+    const char* notNumeric;
+    const char* notReal;
+    const char* sparse;
+    const char* empty;
+};
+
+constexpr ScalarInput kX{"badX", "x must be numeric.", "x must be real.", "x must not be sparse.",
+                         "x must not be empty."};
+constexpr ScalarInput kY{"badY", "y must be numeric.", "y must be real.", "y must not be sparse.",
+                         "y must not be empty."};
+constexpr ScalarInput kRadius{"badRadius", "r must be numeric.", "r must be real.",
+                              "r must not be sparse.", "r must not be empty."};
+
+// The first element of x, y or r, which must be real, numeric, full and not empty.
+double FirstElement(const mxArray* input, const ScalarInput& what) {
+    if (!IsNumericClass(mxGetClassID(input))) mexgate::fail(what.mnemonic, what.notNumeric);
+    if (mxIsComplex(input)) mexgate::fail(what.mnemonic, what.notReal);
+    if (mxIsSparse(input)) mexgate::fail(what.mnemonic, what.sparse);
+    if (mexgate::element_count(input) == 0) mexgate::fail(what.mnemonic, what.empty);
     return mxGetScalar(input);
 }
 
@@ -45,25 +74,19 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         if (nlhs != 2) mexgate::fail("outputCount", "Exactly two ouput arguments required.");
 
         const mxArray* image = prhs[0];
-        if (mxGetClassID(image) != mxDOUBLE_CLASS || mxIsComplex(image) || mxIsSparse(image) ||
-            mxGetNumberOfDimensions_700(image) != 2) {
-            mexgate::fail("badImage", "The image I must be a real 2-D matrix of doubles.");
-        }
-        const double x = FirstElement(prhs[1], "badX", "x must be a real numeric value.");
-        const double y = FirstElement(prhs[2], "badY", "y must be a real numeric value.");
-        const double radius =
-            nrhs >= 4 ? FirstElement(prhs[3], "badRadius", "r must be a real numeric value.")
-                      : kDefaultRadius;
+        const int* dims = ImageDimensions(image);
+        const double x = FirstElement(prhs[1], kX);
+        const double y = FirstElement(prhs[2], kY);
+        const double radius = nrhs >= 4 ? FirstElement(prhs[3], kRadius) : kDefaultRadius;
         if (std::isnan(radius)) mexgate::fail("nanRadius", "r must not be NaN.");
 
         // 64-bit sizes and coordinates: images wider or taller than 32767 pixels work.
-        const auto cols = static_cast<std::int64_t>(mxGetN(image));
-        const auto rows = static_cast<std::int64_t>(mxGetM(image));
+        const std::int64_t rows = dims[0];
+        const std::int64_t cols = dims[1];
         const bool hasPixels = rows > 0 && cols > 0;
         const std::int64_t seedX = hasPixels ? IndexInside(x, cols) : 0;
         const std::int64_t seedY = hasPixels ? IndexInside(y, rows) : 0;
 
-        const int* dims = mxGetDimensions_700(image);
         plhs[0] = mxCreateNumericArray_700(2, dims, mxINT8_CLASS, mxREAL);
         plhs[1] = mxCreateNumericArray_700(2, dims, mxINT8_CLASS, mxREAL);
         auto* dx = static_cast<std::int8_t*>(mxGetData(plhs[0]));

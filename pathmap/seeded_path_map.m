@@ -12,14 +12,15 @@
 % when the image has fewer pixels.
 %
 % Inputs
-%   I   real 2-D double matrix of costs. NaN and Inf are allowed: a pixel
-%       whose cost is NaN keeps its first predecessor, and costs of 1e15 or
-%       more (or NaN) wait until no active cost below 1e15 is left.
+%   I   real, full 2-D double matrix of costs. NaN and Inf are allowed: a
+%       pixel whose cost is NaN keeps its first predecessor, and costs of
+%       1e15 or more (or NaN) wait until no active cost below 1e15 is left.
 %   x   column of the seed, from 1;  y  row of the seed, from 1. Real numeric
-%       values, truncated toward zero (2.9 is column 2); the first element
-%       of an array is used.
-%   r   radius, default 10000; its magnitude counts. Radii too large for
-%       64 bits allow every pixel.
+%       arrays, neither sparse nor empty, of which the first element is used,
+%       truncated toward zero (2.9 is column 2).
+%   r   radius, default 10000: a real numeric array like x; its first
+%       element's magnitude counts. Radii too large for 64 bits allow every
+%       pixel.
 %
 % Outputs (int8 matrices of the size of I)
 %   dx  column step from each reached pixel to its predecessor: -1 means the
@@ -28,29 +29,43 @@
 %   The predecessor is the neighbour through which the pixel's least cost
 %   came. The seed and pixels never reached hold 0 in both.
 %
-% Tracing a path back to the seed: from any reached pixel, step by
-% (dx, dy) until both are 0 (convert them to double first: int8 arithmetic
-% would turn the coordinates into int8):
+% A path back to the seed: from any reached pixel, step by (dx, dy) until
+% both are 0, converting them to double first (int8 arithmetic would turn the
+% coordinates into int8); the second example does it.
+%
+% An image with no elements gives empty outputs, whatever the seed.
+%
+% Sizes: each dimension of I, x, y and r must be below 2^31, as the host's
+% 32-bit array interface requires; an input with a larger dimension is
+% refused with :tooLarge, even when it has no elements.
+%
+% Errors (identifier: message)
+%   seeded_path_map:tooFewInputs  "At least 3 input arguments required."
+%   seeded_path_map:outputCount   "Exactly two ouput arguments required."
+%   seeded_path_map:badImage      "The image I must be of class double."
+%                                 "The image I must be real."
+%                                 "The image I must not be sparse."
+%                                 "The image I must be 2-D."
+%   seeded_path_map:tooLarge      "Array dimensions exceed the 32-bit host interface."
+%   seeded_path_map:badX, :badY, :badRadius
+%                                 "x must be numeric.", "x must be real.",
+%                                 "x must not be sparse.", "x must not be empty."
+%                                 (and alike for y and r)
+%   seeded_path_map:nanRadius     "r must not be NaN."
+%   seeded_path_map:seedOutside   "The seed (x, y) must lie inside the image."
+%                                 (an image with elements only)
+%   seeded_path_map:outOfMemory   "Out of memory." (scratch memory not available)
+% The checks come in this order, each input's size with that input.
+%
+% Examples
+%   [dx, dy] = seeded_path_map (ones (3), 2, 2);   % seed at the centre
+%   % dx = [1 0 -1; 1 0 -1; 1 0 -1], dy = [1 1 1; 0 0 0; -1 -1 -1]
+%
+%   I = 1 + rand (30, 50); x0 = 12; y0 = 7;        % costs, seed
 %   [dx, dy] = seeded_path_map (I, x0, y0);
 %   x = 40; y = 25; path = [x, y];
 %   while dx(y, x) ~= 0 || dy(y, x) ~= 0
 %     [x, y] = deal (x + double (dx(y, x)), y + double (dy(y, x)));
 %     path(end+1, :) = [x, y];
 %   end
-%   % path(end, :) is [x0, y0] when pixel (40, 25) was reached.
-%
-% An image with no elements gives empty outputs, whatever the seed.
-%
-% Errors (identifier: message)
-%   seeded_path_map:tooFewInputs  "At least 3 input arguments required."
-%   seeded_path_map:outputCount   "Exactly two ouput arguments required."
-%   seeded_path_map:badImage      I is not a real 2-D double matrix
-%   seeded_path_map:badX, :badY, :badRadius
-%                                 x, y or r is not real and numeric, or empty
-%   seeded_path_map:nanRadius     r is NaN
-%   seeded_path_map:seedOutside   (x, y) lies outside an image with elements
-%   seeded_path_map:outOfMemory   "Out of memory." (scratch memory not available)
-%
-% Example
-%   [dx, dy] = seeded_path_map (ones (3), 2, 2);   % seed at the centre
-%   % dx = [1 0 -1; 1 0 -1; 1 0 -1], dy = [1 1 1; 0 0 0; -1 -1 -1]
+%   % path(end, :) is [x0, y0]: pixel (40, 25) was reached.

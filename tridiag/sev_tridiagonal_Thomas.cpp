@@ -1,7 +1,8 @@
 // Entry point of sev_tridiagonal_Thomas, which picks its mode by the number of inputs:
 //   [l, d, u] = sev_tridiagonal_Thomas(a, b, c)   factors the tridiagonal matrix
 //   x = sev_tridiagonal_Thomas(l, d, u, f)        solves with those factors
-// Any other number of inputs returns at once with no outputs and no host call.
+// Any other number of inputs returns at once with no outputs and no host call when
+// no output is asked for, and is refused when one is.
 #include <cstdint>
 #include <memory>
 
@@ -23,11 +24,13 @@ struct Vector {
 };
 
 Vector RealDouble(const mxArray* input) {
-    if (mxGetClassID(input) != mxDOUBLE_CLASS || mxIsComplex(input) || mxIsSparse(input)) {
-        mexgate::fail("notRealDouble", "Inputs must be real double arrays.");
+    if (mxGetClassID(input) != mxDOUBLE_CLASS) {
+        mexgate::fail("notRealDouble", "Inputs must be of class double.");
     }
-    // Columns times rows: the element count whatever the orientation.
-    const std::uint64_t count = std::uint64_t{mxGetN(input)} * mxGetM(input);
+    if (mxIsComplex(input)) mexgate::fail("notRealDouble", "Inputs must be real.");
+    if (mxIsSparse(input)) mexgate::fail("notRealDouble", "Inputs must not be sparse.");
+    // The element count whatever the orientation.
+    const std::uint64_t count = mexgate::element_count(input);
     return {mxGetPr(input), count};
 }
 
@@ -48,7 +51,7 @@ double* Column(mxArray*& slot, std::uint64_t rows) {
 }
 
 // [l, d, u] = sev_tridiagonal_Thomas(a, b, c). Fills the slots that plhs has
-// (at least one); factors beyond them are still needed by the recurrence, so they
+// (one to three); factors beyond them are still needed by the recurrence, so they
 // go to scratch memory, taken after the outputs: should it fail, the outputs
 // already belong to the host and nothing is left behind.
 void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
@@ -61,7 +64,7 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
 
     constexpr int kFactors = 3;
     const std::uint64_t sizes[kFactors] = {off, n, off};  // l, d, u
-    const int slots = nlhs < 1 ? 1 : (nlhs < kFactors ? nlhs : kFactors);
+    const int slots = nlhs < 1 ? 1 : nlhs;
     double* factors[kFactors];
     for (int k = 0; k < slots; ++k) factors[k] = Column(plhs[k], sizes[k]);
 
@@ -95,12 +98,21 @@ void Solve(mxArray* plhs[], const mxArray* prhs[]) {
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    if (nrhs != 3 && nrhs != 4) return;
+    if (nrhs != 3 && nrhs != 4 && nlhs == 0) return;
     mexgate::run(kName, [&] {
         if (nrhs == 3) {
+            if (nlhs > 3) {
+                mexgate::fail("outputCount",
+                              "Too many outputs: the decomposition has three, l, d and u.");
+            }
             Decompose(nlhs, plhs, prhs);
-        } else {
+        } else if (nrhs == 4) {
+            if (nlhs > 1)
+                mexgate::fail("outputCount", "Too many outputs: the solution has one, x.");
             Solve(plhs, prhs);
+        } else {
+            mexgate::fail("outputCount",
+                          "Too many outputs: only calls with 3 or 4 inputs have outputs.");
         }
     });
 }

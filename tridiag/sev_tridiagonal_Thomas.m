@@ -24,12 +24,23 @@
 % order); extra elements are ignored; outputs are always columns. Empty a (or f)
 % gives empty 0 x 1 outputs. There is no pivoting and no test of the pivots: a
 % zero pivot gives Inf and NaN values by IEEE 754 rules. A call with any other
-% number of inputs returns nothing and raises no error.
+% number of inputs and no output asked for returns nothing and raises no error.
+%
+% Sizes: each dimension of every input must be below 2^31, as the host's
+% 32-bit array interface requires; an input with a larger dimension is
+% refused with :tooLarge, even when it has no elements.
 %
 % Errors (identifier: message)
-%   sev_tridiagonal_Thomas:notRealDouble  "Inputs must be real double arrays."
+%   sev_tridiagonal_Thomas:outputCount    more outputs asked for than the call has:
+%       "Too many outputs: the decomposition has three, l, d and u.",
+%       "Too many outputs: the solution has one, x." or
+%       "Too many outputs: only calls with 3 or 4 inputs have outputs."
+%   sev_tridiagonal_Thomas:notRealDouble  "Inputs must be of class double.",
+%       "Inputs must be real." or "Inputs must not be sparse."
+%   sev_tridiagonal_Thomas:tooLarge
+%       "Array dimensions exceed the 32-bit host interface." (a dimension of 2^31 or more)
+%       "The order of the system must be below 2^31." (n of 2^31 or more)
 %   sev_tridiagonal_Thomas:tooShort       an input has fewer elements than n needs
-%   sev_tridiagonal_Thomas:tooLarge       "The order of the system must be below 2^31."
 %   sev_tridiagonal_Thomas:outOfMemory    "Out of memory." (scratch memory)
 %
 % Example

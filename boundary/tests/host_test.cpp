@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "refusals.hpp"
 #include "testhost.hpp"
 
 namespace {
@@ -150,17 +151,10 @@ TEST(BoundaryHost, LabelOfAnotherClassIsReadAsItsValue) {
     EXPECT_EQ(Marked(r.outputs[0].get()), 26u);
 }
 
-TEST(BoundaryHost, LabelWithoutAValueIsRefusedBeforeOutput) {
-    Array v = ShellVolume();
-    Array empty = testhost::numeric(mxDOUBLE_CLASS, {0, 0});
-    Array cell = testhost::cell({1, 1});
-    for (const mxArray* label : {empty.get(), cell.get()}) {
-        auto r = Plugin().call(1, {v.get(), label});
-        ASSERT_TRUE(r.raised);
-        EXPECT_EQ(r.identifier, "nol_binary_boundary_detection:badLabel");
-        EXPECT_EQ(r.message, "The label must be a numeric scalar.");
-        EXPECT_FALSE(r.allocated());
-    }
+// Labels and outputs refused, and volumes too large for the 32-bit interface.
+TEST(BoundaryHost, RefusalTable) {
+    EXPECT_EQ(testhost::refusal_problems(Plugin(), "nol_binary_boundary_detection"),
+              std::vector<std::string>{});
 }
 
 TEST(BoundaryHost, EmptyVolumeGivesEmptyOutputOfItsShape) {
@@ -174,10 +168,11 @@ TEST(BoundaryHost, HostCallsComeInOrder) {
     Array v = ShellVolume();
     Array label = testhost::scalar(1);
     auto r = Plugin().call(1, {v.get(), label.get()});
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"mxIsClass", "mxGetNumberOfDimensions_700",
-                                                 "mxGetDimensions_700", "mxGetPr", "mxGetClassID",
-                                                 "mxGetM", "mxGetN", "mxGetScalar",
-                                                 "mxCreateNumericArray_700", "mxGetPr"}));
+    EXPECT_EQ(r.calls,
+              (std::vector<std::string>{
+                  "mxIsClass", "mxGetNumberOfDimensions_700", "mxGetDimensions_700", "mxGetPr",
+                  "mxGetClassID", "mxIsSparse", "mxGetNumberOfDimensions_700",
+                  "mxGetDimensions_700", "mxGetScalar", "mxCreateNumericArray_700", "mxGetPr"}));
 }
 
 #if TESTHOST_ELF

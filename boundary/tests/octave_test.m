@@ -23,6 +23,10 @@ assert (nnz (nol_binary_boundary_detection (V, -0.7)), 54);
 assert (nnz (nol_binary_boundary_detection (V, NaN)), 0);
 assert (nnz (nol_binary_boundary_detection (V, 256)), 0);
 assert (nnz (nol_binary_boundary_detection (V, true)), 26);
+assert (nnz (nol_binary_boundary_detection (V, char (1))), 26);
+assert (nnz (nol_binary_boundary_detection (V, [1 0])), 26);   # the first element counts
+assert (nnz (nol_binary_boundary_detection (V, [0; 1])), 54);
+assert (nnz (nol_binary_boundary_detection (V, 1 + 2i)), 26);  # its real part
 
 H = ones (3, 4, 5, "uint8");
 H(2, 2, 2) = 0;
@@ -42,8 +46,8 @@ refusals = {
   @() nol_binary_boundary_detection (sparse (5, 5)), [name ":notUint8"], not_uint8;
   @() nol_binary_boundary_detection ({V}), [name ":notUint8"], not_uint8;
   @() nol_binary_boundary_detection (zeros (5, 5, "uint8")), [name ":not3D"], not_3d;
-  @() nol_binary_boundary_detection (V, {1}), [name ":badLabel"], "The label must be a numeric scalar.";
-  @() nol_binary_boundary_detection (V, []), [name ":badLabel"], "The label must be a numeric scalar.";
+  @() nol_binary_boundary_detection (V, struct ("a", 1)), [name ":badLabel"], "The label must be numeric, logical or char.";
+  @() nol_binary_boundary_detection (V, sparse ([0 1])), [name ":badLabel"], "The label must not be sparse.";
   @() nol_binary_boundary_detection (zeros (3, 3, 3, 2, "uint8")), [name ":not3D"], not_3d;
 };
 for i = 1:rows (refusals)
@@ -60,5 +64,7 @@ for i = 1:rows (refusals)
   endif
   assert (nnz (nol_binary_boundary_detection (V, 1)), 26);
 endfor
+
+check_refusals (name, @() assert (nnz (nol_binary_boundary_detection (V, 1)), 26));
 
 disp ("nol_binary_boundary_detection: Octave tests passed");

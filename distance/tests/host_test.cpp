@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "refusals.hpp"
 #include "testhost.hpp"
 
 // Array allocations of the whole process, the plug-in's included (this
@@ -108,6 +109,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"uint16", 1, mxUINT16_CLASS, {5, 5, 5}, "notUint8", kNotUint8, kAtClass},
         Refusal{"cell", 1, mxCELL_CLASS, {2, 2, 2}, "notUint8", kNotUint8, kAtClass}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+
+// Outputs refused, and volumes too large for the 32-bit interface.
+TEST(DistanceHost, RefusalTable) {
+    EXPECT_EQ(testhost::refusal_problems(Plugin(), kName), std::vector<std::string>{});
+}
 
 // 2^31 voxels: the input's block is reserved but never touched.
 TEST(DistanceHost, RefusesTwoToThe31VoxelsBeforeOutput) {

@@ -75,6 +75,8 @@ for r = 1:rows (refusals)
   assert (sev_distance_transform_3d_dll (BW), good);
 endfor
 
+check_refusals (name, @() assert (sev_distance_transform_3d_dll (BW), good));
+
 ## The help text.
 text = evalc ("help sev_distance_transform_3d_dll");
 assert (! isempty (strfind (text, "D = sev_distance_transform_3d_dll (BW)")));

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
+#include "refusals.hpp"
 #include "testhost.hpp"
 
 namespace {
@@ -124,73 +124,9 @@ TEST(SeededPathMap, ImageWiderThan32767Columns) {
     EXPECT_EQ(Steps(r.outputs[1]), std::vector<int>(cols, 0));
 }
 
-struct Refusal {
-    std::string name;
-    int nlhs;
-    std::vector<const mxArray*> inputs;
-    std::string mnemonic, message;
-};
-
-TEST(SeededPathMap, RefusalsComeBeforeAnyOutputOrMemory) {
-    Array ones = Filled(3, 3, 1.0), two = testhost::scalar(2), nan = testhost::scalar(std::nan(""));
-    Array int8Image = testhost::numeric(mxINT8_CLASS, {3, 3});
-    Array singleImage = testhost::numeric(mxSINGLE_CLASS, {3, 3});
-    Array logicalImage = testhost::numeric(mxLOGICAL_CLASS, {3, 3});
-    Array complexImage = testhost::numeric(mxDOUBLE_CLASS, {3, 3}, mxCOMPLEX);
-    Array sparseImage = testhost::sparse(3, 3), cellImage = testhost::cell({3, 3});
-    Array volume = testhost::numeric(mxDOUBLE_CLASS, {3, 3, 2});
-    Array empty = testhost::numeric(mxDOUBLE_CLASS, {0, 1}), cell = testhost::cell({1, 1});
-    Array complexTwo = testhost::numeric(mxDOUBLE_CLASS, {1, 1}, mxCOMPLEX);
-    Array text = testhost::numeric(mxCHAR_CLASS, {1, 1}),
-          flag = testhost::numeric(mxLOGICAL_CLASS, {1, 1});
-    Array zero = testhost::scalar(0), four = testhost::scalar(4), almost = testhost::scalar(0.99);
-    Array minusHalf = testhost::scalar(-0.5), wraps = testhost::scalar(65538);
-    Array inf = testhost::scalar(std::numeric_limits<double>::infinity());
-    const auto I = ones.get();
-    const auto X = two.get();
-    const std::string fewInputs = "At least 3 input arguments required.";
-    const std::string outputs = "Exactly two ouput arguments required.";
-    const std::string image = "The image I must be a real 2-D matrix of doubles.";
-    const std::string outside = "The seed (x, y) must lie inside the image.";
-
-    const std::vector<Refusal> cases = {
-        {"no inputs", 2, {}, "tooFewInputs", fewInputs},
-        {"two inputs, one output", 1, {I, X}, "tooFewInputs", fewInputs},
-        {"no outputs", 0, {I, X, X}, "outputCount", outputs},
-        {"one output", 1, {I, X, X}, "outputCount", outputs},
-        {"three outputs", 3, {I, X, X}, "outputCount", outputs},
-        {"output count before the image", 1, {int8Image.get(), X, X}, "outputCount", outputs},
-        {"int8 image", 2, {int8Image.get(), X, X}, "badImage", image},
-        {"single image", 2, {singleImage.get(), X, X}, "badImage", image},
-        {"logical image", 2, {logicalImage.get(), X, X}, "badImage", image},
-        {"complex image", 2, {complexImage.get(), X, X}, "badImage", image},
-        {"sparse image", 2, {sparseImage.get(), X, X}, "badImage", image},
-        {"cell image", 2, {cellImage.get(), X, X}, "badImage", image},
-        {"3-D image", 2, {volume.get(), X, X}, "badImage", image},
-        {"empty x", 2, {I, empty.get(), X}, "badX", "x must be a real numeric value."},
-        {"cell x", 2, {I, cell.get(), X}, "badX", "x must be a real numeric value."},
-        {"char x", 2, {I, text.get(), X}, "badX", "x must be a real numeric value."},
-        {"complex y", 2, {I, X, complexTwo.get()}, "badY", "y must be a real numeric value."},
-        {"logical y", 2, {I, X, flag.get()}, "badY", "y must be a real numeric value."},
-        {"empty r", 2, {I, X, X, empty.get()}, "badRadius", "r must be a real numeric value."},
-        {"NaN r", 2, {I, X, X, nan.get()}, "nanRadius", "r must not be NaN."},
-        {"x of 0", 2, {I, zero.get(), X}, "seedOutside", outside},
-        {"x of 0.99", 2, {I, almost.get(), X}, "seedOutside", outside},
-        {"x of -0.5", 2, {I, minusHalf.get(), X}, "seedOutside", outside},
-        {"x past the last column", 2, {I, four.get(), X}, "seedOutside", outside},
-        {"x that wraps in 16 bits", 2, {I, wraps.get(), X}, "seedOutside", outside},
-        {"y past the last row", 2, {I, X, four.get()}, "seedOutside", outside},
-        {"NaN y", 2, {I, X, nan.get()}, "seedOutside", outside},
-        {"infinite y", 2, {I, X, inf.get()}, "seedOutside", outside},
-    };
-    for (const Refusal& c : cases) {
-        const auto r = Plugin().call(c.nlhs, c.inputs);
-        ASSERT_TRUE(r.raised) << c.name;
-        EXPECT_EQ(r.identifier, "seeded_path_map:" + c.mnemonic) << c.name;
-        EXPECT_EQ(r.message, c.message) << c.name;
-        EXPECT_FALSE(r.allocated()) << c.name;
-        for (const Array& out : r.outputs) EXPECT_EQ(out, nullptr) << c.name;
-    }
+// Every refusal, and that it comes before any output or memory.
+TEST(SeededPathMap, RefusalTable) {
+    EXPECT_EQ(testhost::refusal_problems(Plugin(), "seeded_path_map"), std::vector<std::string>{});
 }
 
 }  // namespace

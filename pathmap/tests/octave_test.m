@@ -76,52 +76,28 @@ for start = 1:numel (I)
   assert ([x, y], [x0, y0]);
 endfor
 
-## Refusals, each followed by a call that must still work.
-few = "At least 3 input arguments required.";
-outputs = "Exactly two ouput arguments required.";
-image = "The image I must be a real 2-D matrix of doubles.";
-outside = "The seed (x, y) must lie inside the image.";
-bad_x = "x must be a real numeric value.";
-bad_y = "y must be a real numeric value.";
-bad_r = "r must be a real numeric value.";
+## Refusals, each followed by a call that must still work: the shared table, and
+## inputs that it cannot write.
+function still_works ()
+  [dx, dy] = seeded_path_map (ones (3), 2, 2);
+  assert (dx(2, 1), int8 (1));
+endfunction
+
+check_refusals (name, @still_works);
 J = ones (3);
 refusals = {
-  @() two_outputs (), "tooFewInputs", few;
-  @() two_outputs (J, 2), "tooFewInputs", few;
-  @() seeded_path_map (J), "tooFewInputs", few;
-  @() seeded_path_map (J, 2, 2), "outputCount", outputs;
-  @() three_outputs (J, 2, 2), "outputCount", outputs;
-  @() seeded_path_map (single (J), 2, 2), "outputCount", outputs;
-  @() two_outputs (single (J), 2, 2), "badImage", image;
-  @() two_outputs (int8 (J), 2, 2), "badImage", image;
-  @() two_outputs (J > 0, 2, 2), "badImage", image;
-  @() two_outputs (complex (J), 2, 2), "badImage", image;
-  @() two_outputs (sparse (J), 2, 2), "badImage", image;
-  @() two_outputs ({J}, 2, 2), "badImage", image;
-  @() two_outputs (struct ("a", J), 2, 2), "badImage", image;
-  @() two_outputs ("abc", 2, 2), "badImage", image;
-  @() two_outputs (ones (3, 3, 2), 2, 2), "badImage", image;
-  @() two_outputs (J, [], 2), "badX", bad_x;
-  @() two_outputs (J, {2}, 2), "badX", bad_x;
-  @() two_outputs (J, "b", 2), "badX", bad_x;
-  @() two_outputs (J, @sin, 2), "badX", bad_x;
-  @() two_outputs (J, 2, true), "badY", bad_y;
-  @() two_outputs (J, 2, 2 + 1i), "badY", bad_y;
-  @() two_outputs (J, 2, sparse (2)), "badY", bad_y;
-  @() two_outputs (J, 2, 2, []), "badRadius", bad_r;
-  @() two_outputs (J, 2, 2, NaN), "nanRadius", "r must not be NaN.";
-  @() two_outputs (J, 0, 2), "seedOutside", outside;
-  @() two_outputs (J, 4, 2), "seedOutside", outside;
-  @() two_outputs (J, 2, 0.5), "seedOutside", outside;
-  @() two_outputs (J, 65538, 2), "seedOutside", outside;
-  @() two_outputs (J, 2, -Inf), "seedOutside", outside;
-  @() two_outputs (J, NaN, 2), "seedOutside", outside;
+  @() three_outputs (J, 2, 2), "outputCount", "Exactly two ouput arguments required.";
+  @() two_outputs (struct ("a", J), 2, 2), "badImage", "The image I must be of class double.";
+  @() two_outputs (sparse (J), 2, 2), "badImage", "The image I must not be sparse.";
+  @() two_outputs (J, @sin, 2), "badX", "x must be numeric.";
+  @() two_outputs (J, {2}, 2), "badX", "x must be numeric.";
+  @() two_outputs (J, 2, sparse (2)), "badY", "y must not be sparse.";
+  @() two_outputs (J, 2, 2, int8 ([])), "badRadius", "r must not be empty.";
 };
 for i = 1:rows (refusals)
   [fn, mnemonic, msg] = refusals{i, :};
   expect_error (fn, [name ":" mnemonic], msg);
-  [dx, dy] = path_map (ones (3), 2, 2);
-  assert (dx(2, 1), int8 (1));
+  still_works ();
 endfor
 
 disp ("seeded_path_map: Octave tests passed");

@@ -10,7 +10,8 @@
 
 struct mxArray_tag {
     mxClassID classid;
-    std::vector<int> dims;  // at least two, no trailing singletons beyond the second
+    std::vector<std::size_t> dims;  // at least two, no trailing singletons beyond the second
+    std::vector<int> narrow;        // dims as the 32-bit interface gives them, where they fit
     bool complex;
     bool sparse;
     void* real;  // zero-filled block, or null for classes without data

@@ -1,4 +1,5 @@
 // Stand-in libmx: arrays, queries and host memory, with a log of every call.
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -6,6 +7,7 @@
 #include <set>
 
 #include "array.hpp"
+#include "dimensions.hpp"
 #include "faults.hpp"
 #include "testhost.hpp"
 
@@ -30,11 +32,18 @@ const char* class_name(mxClassID classid) {
     return classid >= 0 && classid <= mxFUNCTION_CLASS ? names[classid] : "unknown";
 }
 
-std::vector<int> normalised(std::vector<int> dims) {
-    for (int& d : dims) d = d < 0 ? 0 : d;
+std::vector<std::size_t> normalised(std::vector<std::size_t> dims) {
     while (dims.size() < 2) dims.push_back(1);
     while (dims.size() > 2 && dims.back() == 1) dims.pop_back();
     return dims;
+}
+
+// A negative dimension counts as 0, as hosts take it.
+std::vector<std::size_t> widened(const int* dims, int ndim) {
+    std::vector<std::size_t> wide;
+    for (int i = 0; i < ndim; ++i)
+        wide.push_back(dims[i] < 0 ? 0 : static_cast<std::size_t>(dims[i]));
+    return wide;
 }
 
 void* zeroed(size_t bytes) { return bytes ? std::calloc(bytes, 1) : nullptr; }
@@ -61,12 +70,12 @@ bool allocation_fails() {
 }
 
 // Returns null when the block cannot be had (the caller decides what that means).
-mxArray* make(mxClassID classid, std::vector<int> dims, bool complex, bool sparse) {
-    auto* a =
-        new mxArray_tag{classid, normalised(std::move(dims)), complex, sparse, nullptr, nullptr};
+mxArray* make(mxClassID classid, std::vector<std::size_t> dims, bool complex, bool sparse) {
+    auto* a = new mxArray_tag{classid, normalised(std::move(dims)), {}, complex, sparse, nullptr,
+                              nullptr};
     ++fault_state().live_arrays;
-    size_t count = 1;
-    for (int d : a->dims) count *= static_cast<size_t>(d);
+    for (std::size_t d : a->dims) a->narrow.push_back(d > INT_MAX ? INT_MAX : static_cast<int>(d));
+    size_t count = testhost::element_count(a);
     // A sparse matrix stores no zeros; give it one element of storage.
     size_t bytes = element_size(classid) * (sparse ? 1 : count);
     a->real = zeroed(bytes);
@@ -160,6 +169,10 @@ size_t live_arrays() { return fault_state().live_arrays; }
 }  // namespace faults
 
 Array numeric(mxClassID classid, std::vector<int> dims, mxComplexity complexity) {
+    return wide(classid, widened(dims.data(), static_cast<int>(dims.size())), complexity);
+}
+
+Array wide(mxClassID classid, std::vector<std::size_t> dims, mxComplexity complexity) {
     return Array(make(classid, std::move(dims), complexity == mxCOMPLEX, false));
 }
 
@@ -169,17 +182,17 @@ Array scalar(double value) {
     return a;
 }
 
-Array sparse(int rows, int cols) { return Array(make(mxDOUBLE_CLASS, {rows, cols}, false, true)); }
-
-Array cell(std::vector<int> dims) {
-    return Array(make(mxCELL_CLASS, std::move(dims), false, false));
+Array sparse(std::size_t rows, std::size_t cols) {
+    return Array(make(mxDOUBLE_CLASS, {rows, cols}, false, true));
 }
 
-std::vector<int> dims(const mxArray* array) { return array->dims; }
+Array cell(std::vector<int> dims) { return numeric(mxCELL_CLASS, std::move(dims)); }
+
+std::vector<int> dims(const mxArray* array) { return array->narrow; }
 
 size_t element_count(const mxArray* array) {
     size_t count = 1;
-    for (int d : array->dims) count *= static_cast<size_t>(d);
+    for (std::size_t d : array->dims) count *= d;
     return count;
 }
 
@@ -214,13 +227,13 @@ void* mxGetData(const mxArray* array) {
 
 size_t mxGetM(const mxArray* array) {
     log_call("mxGetM");
-    return static_cast<size_t>(array->dims[0]);
+    return array->dims[0];
 }
 
 size_t mxGetN(const mxArray* array) {
     log_call("mxGetN");
     size_t n = 1;
-    for (size_t i = 1; i < array->dims.size(); ++i) n *= static_cast<size_t>(array->dims[i]);
+    for (size_t i = 1; i < array->dims.size(); ++i) n *= array->dims[i];
     return n;
 }
 
@@ -231,7 +244,8 @@ int mxGetNumberOfDimensions_700(const mxArray* array) {
 
 const int* mxGetDimensions_700(const mxArray* array) {
     log_call("mxGetDimensions_700");
-    return array->dims.data();
+    mexgate::require_32_bit_dimensions(array->dims.data(), array->dims.size());
+    return array->narrow.data();
 }
 
 mxClassID mxGetClassID(const mxArray* array) {
@@ -262,19 +276,21 @@ double mxGetScalar(const mxArray* array) {
 
 mxArray* mxCreateNumericArray_700(int ndim, const int* dims, mxClassID classid, mxComplexity flag) {
     log_call("mxCreateNumericArray_700");
-    std::vector<int> d(dims, dims + (ndim > 0 ? ndim : 0));
-    mxArray* a = testhost::allocation_fails()
-                     ? nullptr
-                     : testhost::make(classid, std::move(d), flag == mxCOMPLEX, false);
+    mxArray* a =
+        testhost::allocation_fails()
+            ? nullptr
+            : testhost::make(classid, testhost::widened(dims, ndim), flag == mxCOMPLEX, false);
     if (!a) testhost::detail::raise("testhost:nomem", "Out of memory.");
     return a;
 }
 
 mxArray* mxCreateDoubleMatrix_700(int m, int n, mxComplexity flag) {
     log_call("mxCreateDoubleMatrix_700");
-    mxArray* a = testhost::allocation_fails()
-                     ? nullptr
-                     : testhost::make(mxDOUBLE_CLASS, {m, n}, flag == mxCOMPLEX, false);
+    const int mn[2] = {m, n};
+    mxArray* a =
+        testhost::allocation_fails()
+            ? nullptr
+            : testhost::make(mxDOUBLE_CLASS, testhost::widened(mn, 2), flag == mxCOMPLEX, false);
     if (!a) testhost::detail::raise("testhost:nomem", "Out of memory.");
     return a;
 }

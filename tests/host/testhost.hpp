@@ -31,10 +31,15 @@ using Array = std::unique_ptr<mxArray, ArrayDeleter>;
 // A zero-filled array. Trailing singleton dimensions beyond the second are
 // dropped and fewer than two dimensions padded with 1, as hosts do.
 Array numeric(mxClassID classid, std::vector<int> dims, mxComplexity complexity = mxREAL);
-Array scalar(double value);         // 1 x 1 double
-Array sparse(int rows, int cols);   // all-zero sparse double matrix
-Array cell(std::vector<int> dims);  // class mxCELL_CLASS, no data
+// The same with dimensions of any size, as a 64-bit host holds them; of one
+// beyond 2^31-1, mxGetDimensions_700 refuses the array as GNU Octave's adapter
+// does (mexgate::Failure "tooLarge", which the plug-in raises as its own error).
+Array wide(mxClassID classid, std::vector<std::size_t> dims, mxComplexity complexity = mxREAL);
+Array scalar(double value);                        // 1 x 1 double
+Array sparse(std::size_t rows, std::size_t cols);  // all-zero sparse double matrix
+Array cell(std::vector<int> dims);                 // class mxCELL_CLASS, no data
 
+// The dimensions of an array whose dimensions fit 32 bits.
 std::vector<int> dims(const mxArray* array);
 // Bytes per element of a class; 0 for classes without a numeric data block.
 std::size_t element_size(mxClassID classid);

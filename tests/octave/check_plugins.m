@@ -1,6 +1,6 @@
 ## check_plugins (folder)
-## One small call of each plug-in, and its help text, with every plug-in
-## resolving to a .mex file in FOLDER (a pattern matched against `which`).
+## One small call of each plug-in, and the examples of its help text, with every
+## plug-in resolving to a .mex file in FOLDER (a pattern matched against `which`).
 function check_plugins (folder)
   V = zeros (5, 5, 5, "uint8");
   V(2:4, 2:4, 2:4) = 1;
@@ -20,7 +20,6 @@ function check_plugins (folder)
     file = which (name{1});
     assert (! isempty (regexp (file, ['^' regexptranslate("escape", folder) '.*\.mex$'], "once")),
             "%s resolves to %s", name{1}, file);
-    text = evalc (sprintf ("help %s", name{1}));
-    assert (! isempty (strfind (text, "Example")), "no help text with an example for %s", name{1});
+    run_help_examples (name{1});
   endfor
 endfunction

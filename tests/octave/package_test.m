@@ -1,15 +1,38 @@
-## The Octave package: pkg install into a temporary prefix builds the plug-ins
-## from source; after pkg load each one answers a small call and its help.
+## The Octave package: pkg install into a temporary prefix, with lists of its own,
+## builds the plug-ins from source; pkg list and pkg describe read it as a user
+## would; after pkg load each plug-in answers a small call and its help.
 tarball = getenv ("MEX_OCTAVE_PACKAGE");
 assert (exist (tarball, "file") == 2, "MEX_OCTAVE_PACKAGE does not name the package");
+version = regexp (tarball, 'mexplugins-([\d.]+)\.tar\.gz$', "tokens", "once"){1};
 root = tempname ();
 mkdir (root);
 unwind_protect
+  ## Run as root, pkg installs globally by default: -local and a global list of
+  ## our own keep the system's lists untouched.
   pkg ("prefix", fullfile (root, "share"), fullfile (root, "arch"));
   pkg ("local_list", fullfile (root, "octave_packages"));
-  pkg ("install", tarball);
-  pkg ("load", "mexplugins");
+  pkg ("global_list", fullfile (root, "global_packages"));
+  pkg ("install", "-local", tarball);
 
+  [local_packages, global_packages] = pkg ("list");
+  assert (isempty (global_packages), "the package went into the global list");
+  assert (numel (local_packages), 1);
+  assert (local_packages{1}.name, "mexplugins");
+  assert (local_packages{1}.version, version);
+
+  desc = pkg ("describe", "mexplugins");
+  assert (desc{1}.name, "mexplugins");
+  assert (desc{1}.depends{1}.package, "octave");
+  assert (isempty (strfind (desc{1}.description, "  ")), "the description has double spaces");
+  text = evalc ('pkg ("describe", "-verbose", "mexplugins")');
+  for field = {"Package name:", "Version:", "Short description:", "Depends on:", "Status:"}
+    assert (! isempty (strfind (text, field{1})), "pkg describe shows no '%s'", field{1});
+  endfor
+  ## Each plug-in under its own category (from the package's INDEX).
+  pattern = 'Image processing\n(\t\w+\n){3}Linear algebra\n\tsev_tridiagonal_Thomas\n';
+  assert (! isempty (regexp (text, pattern)), "pkg describe -verbose lists:\n%s", text);
+
+  pkg ("load", "mexplugins");
   addpath (getenv ("MEX_OCTAVE_TEST_LIB"));
   check_plugins (root);
   pkg ("unload", "mexplugins");
@@ -17,4 +40,4 @@ unwind_protect_cleanup
   confirm_recursive_rmdir (false, "local");
   rmdir (root, "s");
 end_unwind_protect
-disp ("Octave package: installed, loaded and called");
+disp ("Octave package: installed, listed, described, loaded and called");

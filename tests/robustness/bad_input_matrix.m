@@ -3,49 +3,11 @@ addpath (getenv ("MEX_OCTAVE_TEST_LIB")); load_plugins ();
 ## of 0 to 5 arguments, asking for 0 to 4 outputs, then with outputs and scratch
 ## memory that cannot be had. Each call must give what the plug-in's help text
 ## documents for it: its result (class, size, and what the values must satisfy)
-## or its own error, identifier and message. Beyond the outputs a call form
-## documents, Octave's own error for an output that is not set is the answer.
-## The process must survive all of it.
-
-## Octave's errors for outputs that a call does not set.
-function yes = unset_output_error (err)
-  yes = (isempty (err.identifier)
-         && (! isempty (regexp (err.message, '^element number \d+ undefined in return list$'))
-             || strcmp (err.message, "value on right hand side of assignment is undefined")));
-endfunction
+## or its own error, identifier and message (more outputs than a call form has
+## included). The process must survive all of it.
 
 function ok = ends_with (text, suffix)
   ok = numel (text) >= numel (suffix) && strcmp (text(end-numel (suffix)+1:end), suffix);
-endfunction
-
-function [err, out] = call_plugin (name, args, nout)
-  err = [];
-  out = {};
-  ## Named outputs, as a caller writes them: [out{:}] = ... would take an
-  ## output left unset without an error.
-  try
-    switch (nout)
-      case 0
-        feval (name, args{:});
-        if (exist ("ans", "var"))
-          out = {ans};
-        endif
-      case 1
-        o1 = feval (name, args{:});
-        out = {o1};
-      case 2
-        [o1, o2] = feval (name, args{:});
-        out = {o1, o2};
-      case 3
-        [o1, o2, o3] = feval (name, args{:});
-        out = {o1, o2, o3};
-      case 4
-        [o1, o2, o3, o4] = feval (name, args{:});
-        out = {o1, o2, o3, o4};
-    endswitch
-  catch e
-    err = e;
-  end_try_catch
 endfunction
 
 function v = first_value (a)
@@ -59,22 +21,34 @@ endfunction
 ## The answers documented for each plug-in. An expected error is {mnemonic, message};
 ## {} means a result. outputs: how many outputs the call form sets.
 
-function [expected, outputs] = boundary_expect (args)
+function expected = too_large ()
+  expected = {"tooLarge", "Array dimensions exceed the 32-bit host interface."};
+endfunction
+
+function [expected, outputs] = boundary_expect (args, nout)
   outputs = 1;
   expected = {};
   if (isempty (args))
     expected = {"usage", ["Usage: B = nol_binary_boundary_detection(V) or ", ...
                           "B = nol_binary_boundary_detection(V, label)."]};
+  elseif (nout > 1)
+    expected = {"outputCount", "Too many outputs: there is one, B."};
   elseif (! isa (args{1}, "uint8"))
     expected = {"notUint8", "Input binary image must be of uint8."};
   elseif (ndims (args{1}) != 3)
     expected = {"not3D", "Input data must be 3-dimensional."};
   elseif (huge_dimensions (args{1}))
-    expected = {"tooLarge", "Array dimensions exceed the 32-bit host interface."};
+    expected = too_large ();
   elseif (numel (args) >= 2)
     L = args{2};
-    if (! (isnumeric (L) || islogical (L) || ischar (L)) || isempty (L))
-      expected = {"badLabel", "The label must be a numeric scalar."};
+    if (! (isnumeric (L) || islogical (L) || ischar (L)))
+      expected = {"badLabel", "The label must be numeric, logical or char."};
+    elseif (issparse (L))
+      expected = {"badLabel", "The label must not be sparse."};
+    elseif (huge_dimensions (L))
+      expected = too_large ();
+    elseif (isempty (L))
+      expected = {"badLabel", "The label must not be empty."};
     endif
   endif
 endfunction
@@ -103,17 +77,19 @@ function boundary_check (args, out)
   assert (isequal (B, want), "the mask differs from the rule");
 endfunction
 
-function [expected, outputs] = distance_expect (args)
+function [expected, outputs] = distance_expect (args, nout)
   outputs = 1;
   expected = {};
   if (numel (args) != 1)
     expected = {"usage", "Syntax: D = sev_distance_transform_3d_dll(BW)"};
+  elseif (nout > 1)
+    expected = {"outputCount", "Too many outputs: there is one, D."};
   elseif (ndims (args{1}) != 3)
     expected = {"not3D", "The input matrix must be of 3D!"};
   elseif (! isa (args{1}, "uint8"))
     expected = {"notUint8", "The input matrix must be of type UINT8!"};
   elseif (huge_dimensions (args{1}))
-    expected = {"tooLarge", "Array dimensions exceed the 32-bit host interface."};
+    expected = too_large ();
   elseif (numel (args{1}) >= 2^31)
     expected = {"tooLarge", "The input matrix must have fewer than 2^31 elements!"};
   endif
@@ -135,36 +111,71 @@ function distance_check (args, out)
   endif
 endfunction
 
-function yes = real_number (a)
-  yes = (isfloat (a) || isinteger (a)) && ! iscomplex (a) && ! issparse (a) && ! isempty (a);
+## What is wrong with x, y or r (named NAME) as a real, full numeric array with
+## elements; {} when nothing is.
+function expected = number_refusal (a, mnemonic, name)
+  expected = {};
+  if (! (isfloat (a) || isinteger (a)))
+    expected = {mnemonic, [name " must be numeric."]};
+  elseif (iscomplex (a))
+    expected = {mnemonic, [name " must be real."]};
+  elseif (issparse (a))
+    expected = {mnemonic, [name " must not be sparse."]};
+  elseif (huge_dimensions (a))
+    expected = too_large ();
+  elseif (isempty (a))
+    expected = {mnemonic, [name " must not be empty."]};
+  endif
+endfunction
+
+## What is wrong with A as a real, full double array, in messages under MNEMONIC
+## that name it SUBJECT; {} when nothing is.
+function expected = double_refusal (a, mnemonic, subject)
+  expected = {};
+  if (! isa (a, "double"))
+    expected = {mnemonic, [subject " must be of class double."]};
+  elseif (iscomplex (a))
+    expected = {mnemonic, [subject " must be real."]};
+  elseif (issparse (a))
+    expected = {mnemonic, [subject " must not be sparse."]};
+  endif
+endfunction
+
+function expected = image_refusal (I)
+  expected = double_refusal (I, "badImage", "The image I");
+  if (! isempty (expected))
+    return;
+  elseif (ndims (I) != 2)
+    expected = {"badImage", "The image I must be 2-D."};
+  elseif (huge_dimensions (I))
+    expected = too_large ();
+  endif
 endfunction
 
 function [expected, outputs] = pathmap_expect (args, nout)
   outputs = 2;
-  expected = {};
-  I = [];
-  if (numel (args) >= 1)
-    I = args{1};
-  endif
   if (numel (args) <= 2)
     expected = {"tooFewInputs", "At least 3 input arguments required."};
+    return;
   elseif (nout != 2)
     expected = {"outputCount", "Exactly two ouput arguments required."};
-  elseif (! isa (I, "double") || iscomplex (I) || issparse (I) || ndims (I) != 2)
-    expected = {"badImage", "The image I must be a real 2-D matrix of doubles."};
-  elseif (! real_number (args{2}))
-    expected = {"badX", "x must be a real numeric value."};
-  elseif (! real_number (args{3}))
-    expected = {"badY", "y must be a real numeric value."};
-  elseif (numel (args) >= 4 && ! real_number (args{4}))
-    expected = {"badRadius", "r must be a real numeric value."};
+    return;
+  endif
+  I = args{1};
+  expected = image_refusal (I);
+  names = {"badX", "x"; "badY", "y"; "badRadius", "r"};
+  for k = 2:min (numel (args), 4)
+    if (isempty (expected))
+      expected = number_refusal (args{k}, names{k-1, :});
+    endif
+  endfor
+  if (! isempty (expected))
+    return;
   elseif (numel (args) >= 4 && isnan (first_value (args{4})))
     expected = {"nanRadius", "r must not be NaN."};
   elseif (! isempty (I) && ! (first_value (args{2}) >= 1 && first_value (args{2}) < columns (I) + 1
                               && first_value (args{3}) >= 1 && first_value (args{3}) < rows (I) + 1))
     expected = {"seedOutside", "The seed (x, y) must lie inside the image."};
-  elseif (huge_dimensions (I))
-    expected = {"tooLarge", "Array dimensions exceed the 32-bit host interface."};
   endif
 endfunction
 
@@ -182,20 +193,32 @@ function pathmap_check (args, out)
   endif
 endfunction
 
-function yes = real_double (a)
-  yes = isa (a, "double") && ! iscomplex (a) && ! issparse (a);
+function expected = tridiag_input_refusal (a)
+  expected = double_refusal (a, "notRealDouble", "Inputs");
+  if (isempty (expected) && huge_dimensions (a))
+    expected = too_large ();
+  endif
 endfunction
 
-function [expected, outputs] = tridiag_expect (args)
+function [expected, outputs] = tridiag_expect (args, nout)
   n = numel (args);
   expected = {};
-  outputs = 0;
-  if (n != 3 && n != 4)
+  outputs = 3 * (n == 3) + (n == 4);
+  if (nout > outputs)
+    messages = {"only calls with 3 or 4 inputs have outputs.", ...
+                "the decomposition has three, l, d and u.", "the solution has one, x."};
+    expected = {"outputCount", ["Too many outputs: " messages{1 + (n == 3) + 2 * (n == 4)}]};
+    return;
+  elseif (n != 3 && n != 4)
     return;
   endif
-  outputs = 3 * (n == 3) + (n == 4);
-  if (! all (cellfun (@real_double, args)))
-    expected = {"notRealDouble", "Inputs must be real double arrays."};
+  for k = 1:n
+    if (isempty (expected))
+      expected = tridiag_input_refusal (args{k});
+    endif
+  endfor
+  if (! isempty (expected))
+    return;
   elseif (n == 3 && (numel (args{2}) < numel (args{1}) - 1 || numel (args{3}) < numel (args{1}) - 1))
     expected = {"tooShort", "b and c need at least numel(a) - 1 elements."};
   elseif (n == 4 && (numel (args{2}) < numel (args{4}) || numel (args{1}) < numel (args{4}) - 1
@@ -298,13 +321,13 @@ endfunction
 function [expected, outputs] = expect (plugin, args, nout)
   switch (plugin)
     case "nol_binary_boundary_detection"
-      [expected, outputs] = boundary_expect (args);
+      [expected, outputs] = boundary_expect (args, nout);
     case "sev_distance_transform_3d_dll"
-      [expected, outputs] = distance_expect (args);
+      [expected, outputs] = distance_expect (args, nout);
     case "seeded_path_map"
       [expected, outputs] = pathmap_expect (args, nout);
     case "sev_tridiagonal_Thomas"
-      [expected, outputs] = tridiag_expect (args);
+      [expected, outputs] = tridiag_expect (args, nout);
   endswitch
 endfunction
 
@@ -321,8 +344,7 @@ function check_result (plugin, args, out)
   endswitch
 endfunction
 
-## One call, checked; returns what it gave: "result", "error" or "octave" (an
-## unset output).
+## One call, checked; returns what it gave: "result" or "error".
 function kind = checked_call (plugin, args, nout, what)
   [expected, outputs] = expect (plugin, args, nout);
   [err, out] = call_plugin (plugin, args, nout);
@@ -334,12 +356,6 @@ function kind = checked_call (plugin, args, nout, what)
       error ("%s: documented [%s] %s, got %s", context, identifier, expected{2}, describe (err));
     endif
     kind = "error";
-  elseif (nout > outputs)
-    if (isempty (err) || ! unset_output_error (err))
-      error ("%s: expected Octave's error for an output not documented, got %s", context,
-             describe (err));
-    endif
-    kind = "octave";
   else
     if (! isempty (err))
       error ("%s: documented to succeed, raised [%s] %s", context, err.identifier, err.message);
@@ -382,7 +398,7 @@ endfunction
 plugins = {"nol_binary_boundary_detection", "sev_distance_transform_3d_dll", ...
            "seeded_path_map", "sev_tridiagonal_Thomas"};
 [names, values] = catalogue ();
-counts = struct ("result", 0, "error", 0, "octave", 0);
+counts = struct ("result", 0, "error", 0);
 for p = 1:numel (plugins)
   plugin = plugins{p};
   for n = 0:5
@@ -401,8 +417,8 @@ for p = 1:numel (plugins)
     endfor
   endfor
 endfor
-printf ("bad-input matrix: %d calls: %d results, %d plug-in errors, %d unset-output errors of Octave\n",
-        counts.result + counts.error + counts.octave, counts.result, counts.error, counts.octave);
+printf ("bad-input matrix: %d calls: %d results, %d plug-in errors\n",
+        counts.result + counts.error, counts.result, counts.error);
 
 ## Outputs and scratch memory that cannot be had: the address space is capped just
 ## above what the process uses, after the inputs exist. Each call must end in the

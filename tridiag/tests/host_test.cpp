@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "refusals.hpp"
 #include "testhost.hpp"
 
 #if defined(__linux__)
@@ -48,8 +49,6 @@ int Count(const std::vector<std::string>& calls, const std::string& op) {
     return static_cast<int>(std::count(calls.begin(), calls.end(), op));
 }
 
-constexpr const char* kNotRealDouble = "sev_tridiagonal_Thomas:notRealDouble";
-constexpr const char* kTooShort = "sev_tridiagonal_Thomas:tooShort";
 constexpr const char* kTooLarge = "sev_tridiagonal_Thomas:tooLarge";
 
 // The worked example: A = [2 1 0; 4 5 2; 0 6 11], f = A * [1; 2; 3].
@@ -148,77 +147,23 @@ TEST(ThomasHost, FewerOutputsFillOnlyTheSlotsThatExist) {
     }
 }
 
+// Asked for no output, a call with another number of inputs returns at once.
 TEST(ThomasHost, OtherInputCountsReturnAtOnce) {
     Array x = Column(kA);
     for (int nrhs : {0, 1, 2, 5, 6}) {
         std::vector<const mxArray*> inputs(nrhs, x.get());
-        auto r = Plugin().call(3, inputs);
+        auto r = Plugin().call(0, inputs);
         EXPECT_FALSE(r.raised) << "nrhs " << nrhs;
         EXPECT_TRUE(r.calls.empty()) << "nrhs " << nrhs;
         for (const Array& out : r.outputs) EXPECT_EQ(out, nullptr);
     }
 }
 
-struct Refusal {
-    const char* name;
-    int bad;           // which input is replaced, -1 for none
-    const char* kind;  // what replaces it
-    bool solution;     // four inputs instead of three
-    const char* identifier;
-};
-
-class Refusals : public testing::TestWithParam<Refusal> {};
-
-Array Make(const std::string& kind, const Vec& good) {
-    if (kind == "single") return testhost::numeric(mxSINGLE_CLASS, {3, 1});
-    if (kind == "int32") return testhost::numeric(mxINT32_CLASS, {3, 1});
-    if (kind == "logical") return testhost::numeric(mxLOGICAL_CLASS, {3, 1});
-    if (kind == "char") return testhost::numeric(mxCHAR_CLASS, {1, 3});
-    if (kind == "complex") return testhost::numeric(mxDOUBLE_CLASS, {3, 1}, mxCOMPLEX);
-    if (kind == "sparse") return testhost::sparse(3, 3);
-    if (kind == "cell") return testhost::cell({3, 1});
-    if (kind == "short") return Column(Vec(good.begin(), good.end() - 1));
-    return Column(good);
+// Every refusal, and that it comes before any output or memory.
+TEST(ThomasHost, RefusalTable) {
+    EXPECT_EQ(testhost::refusal_problems(Plugin(), "sev_tridiagonal_Thomas"),
+              std::vector<std::string>{});
 }
-
-TEST_P(Refusals, RaiseBeforeCreatingAnything) {
-    const Refusal& p = GetParam();
-    const std::vector<Vec> good =
-        p.solution ? std::vector<Vec>{kL, kD, kU, kF} : std::vector<Vec>{kA, kB, kC};
-    std::vector<Array> inputs;
-    std::vector<const mxArray*> raw;
-    for (int k = 0; k < static_cast<int>(good.size()); ++k) {
-        inputs.push_back(Make(k == p.bad ? p.kind : "good", good[k]));
-        raw.push_back(inputs.back().get());
-    }
-    auto r = Plugin().call(3, raw);
-    ASSERT_TRUE(r.raised);
-    EXPECT_EQ(r.identifier, p.identifier);
-    EXPECT_FALSE(r.message.empty());
-    EXPECT_FALSE(r.allocated());
-    for (const Array& out : r.outputs) EXPECT_EQ(out, nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(Inputs, Refusals,
-                         testing::Values(Refusal{"a_single", 0, "single", false, kNotRealDouble},
-                                         Refusal{"b_int32", 1, "int32", false, kNotRealDouble},
-                                         Refusal{"c_logical", 2, "logical", false, kNotRealDouble},
-                                         Refusal{"a_char", 0, "char", false, kNotRealDouble},
-                                         Refusal{"b_complex", 1, "complex", false, kNotRealDouble},
-                                         Refusal{"a_sparse", 0, "sparse", false, kNotRealDouble},
-                                         Refusal{"c_cell", 2, "cell", false, kNotRealDouble},
-                                         Refusal{"b_short", 1, "short", false, kTooShort},
-                                         Refusal{"c_short", 2, "short", false, kTooShort},
-                                         Refusal{"l_single", 0, "single", true, kNotRealDouble},
-                                         Refusal{"d_complex", 1, "complex", true, kNotRealDouble},
-                                         Refusal{"u_sparse", 2, "sparse", true, kNotRealDouble},
-                                         Refusal{"f_cell", 3, "cell", true, kNotRealDouble},
-                                         Refusal{"l_short", 0, "short", true, kTooShort},
-                                         Refusal{"d_short", 1, "short", true, kTooShort},
-                                         Refusal{"u_short", 2, "short", true, kTooShort}),
-                         [](const testing::TestParamInfo<Refusal>& info) {
-                             return info.param.name;
-                         });
 
 // 2^31 elements (16 GiB of untouched, lazily mapped zeros): one more than the
 // host interface can size an output with. (Not under AddressSanitizer, whose

@@ -75,40 +75,16 @@ assert (norm (A * x - f, Inf) / (norm (A, Inf) * norm (x, Inf) * eps) < 4);
 sev_tridiagonal_Thomas ();
 sev_tridiagonal_Thomas (1, 2);
 sev_tridiagonal_Thomas (1, 2, 3, 4, 5);
-try
-  x = sev_tridiagonal_Thomas (1, 2);
-  error ("test:noError", "a two-input call gave an output");
-catch err
-  assert (! strcmp (err.identifier, "test:noError"));
-end_try_catch
 
 ## Refusals, each followed by a call that must still work.
 a = [2 5 11]; b = [1 2]; c = [4 6]; f = [4 20 45];
-not_double = "Inputs must be real double arrays.";
-short3 = "b and c need at least numel(a) - 1 elements.";
-short4 = "d needs at least numel(f) elements, l and u at least numel(f) - 1.";
-refusals = {
-  @() sev_tridiagonal_Thomas (single (a), b, c), "notRealDouble", not_double;
-  @() sev_tridiagonal_Thomas (a, int32 (b), c), "notRealDouble", not_double;
-  @() sev_tridiagonal_Thomas (a, b, c > 0), "notRealDouble", not_double;
-  @() sev_tridiagonal_Thomas ("abc", b, c), "notRealDouble", not_double;
-  @() sev_tridiagonal_Thomas (a, complex (b), c), "notRealDouble", not_double;
-  @() sev_tridiagonal_Thomas (sparse (a), b, c), "notRealDouble", not_double;
-  @() sev_tridiagonal_Thomas (a, b, {4, 6}), "notRealDouble", not_double;
-  @() sev_tridiagonal_Thomas (a, 1, c), "tooShort", short3;
-  @() sev_tridiagonal_Thomas (a, b, []), "tooShort", short3;
-  @() sev_tridiagonal_Thomas ([2 2], [2 3 7], [1 2], single (f)), "notRealDouble", not_double;
-  @() sev_tridiagonal_Thomas ([2 2], [2 3 7], sparse ([1 2]), f), "notRealDouble", not_double;
-  @() sev_tridiagonal_Thomas (2, [2 3 7], [1 2], f), "tooShort", short4;
-  @() sev_tridiagonal_Thomas ([2 2], [2 3], [1 2], f), "tooShort", short4;
-  @() sev_tridiagonal_Thomas ([2 2], [2 3 7], [], f), "tooShort", short4;
-};
-for i = 1:rows (refusals)
-  [fn, mnemonic, msg] = refusals{i, :};
-  expect_error (fn, [name ":" mnemonic], msg);
+function still_works (a, b, c, f)
   [l, d, u] = sev_tridiagonal_Thomas (a, b, c);
   assert (isequal (sev_tridiagonal_Thomas (l, d, u, f), [1; 2; 3]));
-endfor
+endfunction
+check_refusals (name, @() still_works (a, b, c, f));
+expect_error (@() sev_tridiagonal_Thomas (a, b, sparse ([4 6])), [name ":notRealDouble"],
+              "Inputs must not be sparse.");
 
 ## Help for both modes.
 text = evalc ("help sev_tridiagonal_Thomas");

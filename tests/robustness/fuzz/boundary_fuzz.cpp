@@ -11,11 +11,15 @@ namespace {
 using fuzz::Call;
 using fuzz::Refusal;
 
-bool ReadableLabel(const mxArray* label) {
+Refusal LabelRefusal(const mxArray* label) {
     const mxClassID classid = mxGetClassID(label);
-    const bool numeric =
-        classid == mxLOGICAL_CLASS || classid == mxCHAR_CLASS || fuzz::IsNumericClass(classid);
-    return numeric && testhost::element_count(label) > 0;
+    if (classid != mxLOGICAL_CLASS && classid != mxCHAR_CLASS && !fuzz::IsNumericClass(classid)) {
+        return {"badLabel", "The label must be numeric, logical or char."};
+    }
+    if (fuzz::IsSparse(label)) return {"badLabel", "The label must not be sparse."};
+    if (!fuzz::FitsDimensions(label)) return fuzz::kTooLarge;
+    if (testhost::element_count(label) == 0) return {"badLabel", "The label must not be empty."};
+    return {};
 }
 
 Refusal Expected(const Call& c) {
@@ -24,15 +28,14 @@ Refusal Expected(const Call& c) {
                 "Usage: B = nol_binary_boundary_detection(V) or "
                 "B = nol_binary_boundary_detection(V, label)."};
     }
+    if (c.nlhs > 1) return {"outputCount", "Too many outputs: there is one, B."};
     const mxArray* volume = c.inputs[0].get();
     if (mxGetClassID(volume) != mxUINT8_CLASS) {
         return {"notUint8", "Input binary image must be of uint8."};
     }
     if (fuzz::Dimensions(volume) != 3) return {"not3D", "Input data must be 3-dimensional."};
-    if (c.inputs.size() >= 2 && !ReadableLabel(c.inputs[1].get())) {
-        return {"badLabel", "The label must be a numeric scalar."};
-    }
-    return {};
+    if (!fuzz::FitsDimensions(volume)) return fuzz::kTooLarge;
+    return c.inputs.size() >= 2 ? LabelRefusal(c.inputs[1].get()) : Refusal{};
 }
 
 // The rule read literally: an interior voxel holding the label with a face
@@ -55,7 +58,7 @@ std::vector<std::uint8_t> Boundary(const mxArray* volume, int label) {
     return mask;
 }
 
-// Truncated toward zero; NaN and values outside 0..255 mark nothing.
+// The first element truncated toward zero; NaN and values outside 0..255 mark nothing.
 int LabelOf(const Call& c) {
     if (c.inputs.size() < 2) return 0;
     const double t = std::trunc(mxGetScalar(c.inputs[1].get()));

@@ -16,8 +16,9 @@ const mxClassID kClasses[17] = {mxDOUBLE_CLASS, mxSINGLE_CLASS, mxLOGICAL_CLASS,
                                 mxCELL_CLASS,   mxSTRUCT_CLASS, mxFUNCTION_CLASS, mxUNKNOWN_CLASS,
                                 mxVOID_CLASS};
 
-const int kLargeDimensions[16] = {16,   17,   31,    32,    100,   255,   256,     1000,
-                                  4095, 4096, 32767, 32768, 65535, 65536, 1 << 30, 2147483647};
+const std::size_t kLargeDimensions[17] = {2147483648u, 16,    17,    31,       32,        100,
+                                          255,         256,   1000,  4095,     4096,      32767,
+                                          32768,       65535, 65536, 1u << 30, 2147483647};
 
 const double kSpecialValues[20] = {-1.0,
                                    -2.0,
@@ -102,26 +103,26 @@ void Store(mxClassID classid, void* block, std::size_t i, double v) {
     }
 }
 
-std::vector<int> Dimensions(Reader& in) {
-    std::vector<int> dims(in.Byte() % 6);
-    for (int& d : dims) {
+std::vector<std::size_t> Dimensions(Reader& in) {
+    std::vector<std::size_t> dims(in.Byte() % 6);
+    for (std::size_t& d : dims) {
         const std::uint8_t code = in.Byte();
         d = code < kFirstLargeDimension ? code % 16 : kLargeDimensions[code - kFirstLargeDimension];
     }
     return dims;
 }
 
-std::size_t Count(const std::vector<int>& dims) {
+std::size_t Count(const std::vector<std::size_t>& dims) {
     std::size_t count = 1;
-    for (int d : dims) {
+    for (std::size_t d : dims) {
         if (d == 0) return 0;
         if (count > kMaxElements) continue;  // saturates above the cap
-        count *= static_cast<std::size_t>(d);
+        count *= d;
     }
     return count;
 }
 
-void Fit(std::vector<int>& dims) {
+void Fit(std::vector<std::size_t>& dims) {
     if (Count(dims) > kMaxElements) *std::min_element(dims.begin(), dims.end()) = 0;
 }
 
@@ -145,14 +146,14 @@ testhost::Array ReadArray(Reader& in) {
     const std::uint8_t kind = in.Byte();
     const mxClassID classid = kClasses[(kind & 0x1F) % 17];
     const bool complex = kind & 0x20, sparse = kind & 0x40;
-    std::vector<int> dims = Dimensions(in);
+    std::vector<std::size_t> dims = Dimensions(in);
     if (sparse) {
         dims.resize(2, 1);
         return testhost::sparse(dims[0], dims[1]);
     }
-    if (testhost::element_size(classid) == 0) return testhost::numeric(classid, dims);
+    if (testhost::element_size(classid) == 0) return testhost::wide(classid, dims);
     Fit(dims);
-    testhost::Array a = testhost::numeric(classid, dims, complex ? mxCOMPLEX : mxREAL);
+    testhost::Array a = testhost::wide(classid, dims, complex ? mxCOMPLEX : mxREAL);
     const std::size_t count = testhost::element_count(a.get());
     FillBlock(in, classid, a->real, count);
     if (complex) FillBlock(in, classid, a->imag, count);
@@ -186,10 +187,10 @@ Encoder::Encoder(int nlhs, int nrhs, std::size_t failing_allocation) {
 
 namespace {
 
-std::uint8_t DimensionCode(int d) {
-    if (d >= 0 && d < 16) return static_cast<std::uint8_t>(d);
-    const int* end = kLargeDimensions + 16;
-    const int* found = std::find(kLargeDimensions, end, d);
+std::uint8_t DimensionCode(std::size_t d) {
+    if (d < 16) return static_cast<std::uint8_t>(d);
+    const std::size_t* end = kLargeDimensions + 17;
+    const std::size_t* found = std::find(kLargeDimensions, end, d);
     if (found == end) std::abort();  // no code for this dimension
     return static_cast<std::uint8_t>(kFirstLargeDimension + (found - kLargeDimensions));
 }
@@ -201,11 +202,11 @@ std::uint8_t KindCode(mxClassID classid) {
 
 }  // namespace
 
-Encoder& Encoder::Array(mxClassID classid, const std::vector<int>& dims,
+Encoder& Encoder::Array(mxClassID classid, const std::vector<std::size_t>& dims,
                         const std::vector<double>& values, bool complex) {
     bytes_.push_back(KindCode(classid) | (complex ? 0x20 : 0));
     bytes_.push_back(static_cast<std::uint8_t>(dims.size()));
-    for (int d : dims) bytes_.push_back(DimensionCode(d));
+    for (std::size_t d : dims) bytes_.push_back(DimensionCode(d));
     if (testhost::element_size(classid) == 0) return *this;
     const std::size_t count = Count(dims);
     if (count > kMaxElements) std::abort();  // the decoder would empty it
@@ -215,7 +216,7 @@ Encoder& Encoder::Array(mxClassID classid, const std::vector<int>& dims,
     return *this;
 }
 
-Encoder& Encoder::Sparse(int rows, int cols) {
+Encoder& Encoder::Sparse(std::size_t rows, std::size_t cols) {
     bytes_.push_back(KindCode(mxDOUBLE_CLASS) | 0x40);
     bytes_.push_back(2);
     bytes_.push_back(DimensionCode(rows));

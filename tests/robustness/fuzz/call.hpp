@@ -8,7 +8,8 @@
 //   (all real parts, then all imaginary parts).
 // kind: bits 0-4 pick the class from kClasses (modulo), bit 5 complex, bit 6 sparse
 //   (an all-zero sparse double matrix of the first two dimensions).
-// dimension code: below 0xF0 the code modulo 16, else kLargeDimensions[code - 0xF0].
+// dimension code: below 0xEF the code modulo 16, else kLargeDimensions[code - 0xEF]
+//   (the first, 2^31, is one more than the 32-bit host interface holds).
 // element code: below 100 that integer, then kSpecialValues, then (from kRawCode)
 //   the element's own bytes follow, as many as its size.
 // An array with data keeps at most kMaxElements elements: beyond that its
@@ -28,11 +29,11 @@ constexpr std::size_t kMaxElements = 4096;
 constexpr int kMaxOutputs = 4;
 constexpr int kMaxInputs = 5;
 constexpr std::uint8_t kFirstFaultCode = 0xF8;
-constexpr std::uint8_t kFirstLargeDimension = 0xF0;
+constexpr std::uint8_t kFirstLargeDimension = 0xEF;
 constexpr std::uint8_t kFirstSpecialCode = 100;
 
 extern const mxClassID kClasses[17];
-extern const int kLargeDimensions[16];
+extern const std::size_t kLargeDimensions[17];
 extern const double kSpecialValues[20];
 constexpr std::uint8_t kRawCode = kFirstSpecialCode + 20;
 
@@ -52,9 +53,9 @@ public:
     Encoder(int nlhs, int nrhs, std::size_t failing_allocation = 0);
     // Values are given as doubles, converted to the class as Decode converts them;
     // values without a short code are written as raw element bytes.
-    Encoder& Array(mxClassID classid, const std::vector<int>& dims,
+    Encoder& Array(mxClassID classid, const std::vector<std::size_t>& dims,
                    const std::vector<double>& values = {}, bool complex = false);
-    Encoder& Sparse(int rows, int cols);
+    Encoder& Sparse(std::size_t rows, std::size_t cols);
     const std::vector<std::uint8_t>& bytes() const { return bytes_; }
 
 private:

@@ -14,11 +14,13 @@ using fuzz::Refusal;
 
 Refusal Expected(const Call& c) {
     if (c.inputs.size() != 1) return {"usage", "Syntax: D = sev_distance_transform_3d_dll(BW)"};
+    if (c.nlhs > 1) return {"outputCount", "Too many outputs: there is one, D."};
     const mxArray* volume = c.inputs[0].get();
     if (fuzz::Dimensions(volume) != 3) return {"not3D", "The input matrix must be of 3D!"};
     if (mxGetClassID(volume) != mxUINT8_CLASS) {
         return {"notUint8", "The input matrix must be of type UINT8!"};
     }
+    if (!fuzz::FitsDimensions(volume)) return fuzz::kTooLarge;
     const std::vector<int> d = testhost::dims(volume);
     if (std::int64_t{d[0]} * d[1] * d[2] >= (std::int64_t{1} << 31)) {
         return {"tooLarge", "The input matrix must have fewer than 2^31 elements!"};

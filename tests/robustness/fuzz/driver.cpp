@@ -28,6 +28,12 @@ bool IsNumericClass(mxClassID classid) {
 }
 
 int Dimensions(const mxArray* array) { return static_cast<int>(array->dims.size()); }
+bool FitsDimensions(const mxArray* array) {
+    for (std::size_t d : array->dims) {
+        if (d > 2147483647u) return false;
+    }
+    return true;
+}
 bool SameDimensions(const mxArray* a, const mxArray* b) { return a->dims == b->dims; }
 bool IsComplex(const mxArray* array) { return array->complex; }
 bool IsSparse(const mxArray* array) { return array->sparse; }

@@ -38,9 +38,13 @@ int Run(const Model& model, const std::uint8_t* data, std::size_t size);
 // Checks that slots 0..count-1 hold an array of this class and that the others are empty.
 void RequireOutputs(const testhost::CallResult& result, int count, mxClassID classid);
 
+// The refusal of an input with a dimension that the 32-bit host interface cannot hold.
+constexpr Refusal kTooLarge{"tooLarge", "Array dimensions exceed the 32-bit host interface."};
+
 // Input queries for the models.
 bool IsNumericClass(mxClassID classid);  // double, single and the integer classes
 int Dimensions(const mxArray* array);
+bool FitsDimensions(const mxArray* array);  // each dimension at most 2^31-1
 bool SameDimensions(const mxArray* a, const mxArray* b);
 bool IsComplex(const mxArray* array);
 bool IsSparse(const mxArray* array);

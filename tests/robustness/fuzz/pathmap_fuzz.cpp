@@ -12,9 +12,39 @@ namespace {
 using fuzz::Call;
 using fuzz::Refusal;
 
-bool RealNumber(const mxArray* a) {
-    return fuzz::IsNumericClass(mxGetClassID(a)) && !fuzz::IsComplex(a) && !fuzz::IsSparse(a) &&
-           testhost::element_count(a) > 0;
+Refusal ImageRefusal(const mxArray* image) {
+    if (mxGetClassID(image) != mxDOUBLE_CLASS) {
+        return {"badImage", "The image I must be of class double."};
+    }
+    if (fuzz::IsComplex(image)) return {"badImage", "The image I must be real."};
+    if (fuzz::IsSparse(image)) return {"badImage", "The image I must not be sparse."};
+    if (fuzz::Dimensions(image) != 2) return {"badImage", "The image I must be 2-D."};
+    if (!fuzz::FitsDimensions(image)) return fuzz::kTooLarge;
+    return {};
+}
+
+// x, y or r: its mnemonic and its messages, in the order of the checks.
+struct Number {
+    const char* mnemonic;
+    const char* messages[4];  // not numeric, not real, sparse, empty
+};
+
+const Number kNumbers[3] = {
+    {"badX",
+     {"x must be numeric.", "x must be real.", "x must not be sparse.", "x must not be empty."}},
+    {"badY",
+     {"y must be numeric.", "y must be real.", "y must not be sparse.", "y must not be empty."}},
+    {"badRadius",
+     {"r must be numeric.", "r must be real.", "r must not be sparse.", "r must not be empty."}},
+};
+
+Refusal NumberRefusal(const mxArray* a, const Number& n) {
+    if (!fuzz::IsNumericClass(mxGetClassID(a))) return {n.mnemonic, n.messages[0]};
+    if (fuzz::IsComplex(a)) return {n.mnemonic, n.messages[1]};
+    if (fuzz::IsSparse(a)) return {n.mnemonic, n.messages[2]};
+    if (!fuzz::FitsDimensions(a)) return fuzz::kTooLarge;
+    if (testhost::element_count(a) == 0) return {n.mnemonic, n.messages[3]};
+    return {};
 }
 
 // Counted from 1 and truncated toward zero, inside 1..size.
@@ -26,15 +56,14 @@ Refusal Expected(const Call& c) {
     if (c.inputs.size() <= 2) return {"tooFewInputs", "At least 3 input arguments required."};
     if (c.nlhs != 2) return {"outputCount", "Exactly two ouput arguments required."};
     const mxArray* image = c.inputs[0].get();
-    if (mxGetClassID(image) != mxDOUBLE_CLASS || fuzz::IsComplex(image) || fuzz::IsSparse(image) ||
-        fuzz::Dimensions(image) != 2) {
-        return {"badImage", "The image I must be a real 2-D matrix of doubles."};
+    if (const Refusal r = ImageRefusal(image); r.mnemonic) return r;
+    const std::size_t numbers = c.inputs.size() >= 4 ? 3 : 2;
+    for (std::size_t k = 0; k < numbers; ++k) {
+        if (const Refusal r = NumberRefusal(c.inputs[k + 1].get(), kNumbers[k]); r.mnemonic)
+            return r;
     }
-    if (!RealNumber(c.inputs[1].get())) return {"badX", "x must be a real numeric value."};
-    if (!RealNumber(c.inputs[2].get())) return {"badY", "y must be a real numeric value."};
-    if (c.inputs.size() >= 4) {
-        if (!RealNumber(c.inputs[3].get())) return {"badRadius", "r must be a real numeric value."};
-        if (std::isnan(mxGetScalar(c.inputs[3].get()))) return {"nanRadius", "r must not be NaN."};
+    if (numbers == 3 && std::isnan(mxGetScalar(c.inputs[3].get()))) {
+        return {"nanRadius", "r must not be NaN."};
     }
     const std::vector<int> d = testhost::dims(image);
     if (d[0] > 0 && d[1] > 0 &&

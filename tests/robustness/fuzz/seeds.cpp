@@ -16,9 +16,11 @@ namespace {
 
 using fuzz::Encoder;
 using Values = std::vector<double>;
+using Dims = std::vector<std::size_t>;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
+constexpr std::size_t k2To31 = std::size_t{1} << 31;  // one past the 32-bit interface
 
 struct Seed {
     std::string name;
@@ -53,23 +55,22 @@ Values Random(int count, unsigned seed, int range) {
     });
 }
 
-Encoder Volume(int nlhs, std::size_t failing, const std::vector<int>& dims, const Values& v,
-               int nrhs = 1, mxClassID classid = mxUINT8_CLASS) {
+Encoder Volume(int nlhs, std::size_t failing, const Dims& dims, const Values& v, int nrhs = 1,
+               mxClassID classid = mxUINT8_CLASS) {
     Encoder e(nlhs, nrhs, failing);
     e.Array(classid, dims, v);
     return e;
 }
 
 std::vector<Seed> BoundarySeeds() {
-    auto labelled = [](std::vector<int> dims, Values v, mxClassID lc, std::vector<int> ld,
-                       Values lv) {
+    auto labelled = [](Dims dims, Values v, mxClassID lc, Dims ld, Values lv) {
         return [=](int nlhs, std::size_t failing) {
             Encoder e = Volume(nlhs, failing, dims, v, 2);
             e.Array(lc, ld, lv);
             return e;
         };
     };
-    auto volume = [](std::vector<int> dims, Values v, mxClassID classid = mxUINT8_CLASS) {
+    auto volume = [](Dims dims, Values v, mxClassID classid = mxUINT8_CLASS) {
         return [=](int nlhs, std::size_t failing) {
             return Volume(nlhs, failing, dims, v, 1, classid);
         };
@@ -97,12 +98,18 @@ std::vector<Seed> BoundarySeeds() {
         {"thin", volume({2, 6, 6}, Values(72, 1)), 1, 1},
         {"empty", volume({0, 4, 4}, {}), 1, 1},
         {"huge_and_empty", volume({0, 65536, 65536}, {}), 1, 1},
+        {"two_outputs", volume({5, 5, 5}, shell), 2},
+        {"dimension_2^31", volume({0, k2To31, 3}, {})},
+        {"label_dimension_2^31", labelled({5, 5, 5}, shell, mxDOUBLE_CLASS, {k2To31, 0}, {})},
+        {"label_sparse",
+         [shell](int nlhs, std::size_t f) {
+             return Volume(nlhs, f, {5, 5, 5}, shell, 2).Sparse(1, 2);
+         }},
     };
 }
 
 std::vector<Seed> DistanceSeeds() {
-    auto volume = [](std::vector<int> dims, Values v, int nrhs = 1,
-                     mxClassID classid = mxUINT8_CLASS) {
+    auto volume = [](Dims dims, Values v, int nrhs = 1, mxClassID classid = mxUINT8_CLASS) {
         return [=](int nlhs, std::size_t failing) {
             Encoder e(nlhs, nrhs, failing);
             for (int k = 0; k < nrhs; ++k) e.Array(classid, dims, v);
@@ -130,12 +137,14 @@ std::vector<Seed> DistanceSeeds() {
         {"int8", volume({5, 5, 5}, centre, 1, mxINT8_CLASS)},
         {"logical", volume({5, 5, 5}, centre, 1, mxLOGICAL_CLASS)},
         {"cell", volume({2, 2, 2}, {}, 1, mxCELL_CLASS)},
+        {"two_outputs", volume({5, 5, 5}, centre), 2},
+        {"dimension_2^31", volume({k2To31, 3, 0}, {})},
     };
 }
 
 std::vector<Seed> PathMapSeeds() {
     // Image, then x, y and r as double scalars (NaN: no radius).
-    auto call = [](std::vector<int> dims, Values image, double x, double y, double r = kNaN,
+    auto call = [](Dims dims, Values image, double x, double y, double r = kNaN,
                    bool radius = false) {
         return [=](int nlhs, std::size_t failing) {
             Encoder e(nlhs, radius ? 4 : 3, failing);
@@ -151,8 +160,8 @@ std::vector<Seed> PathMapSeeds() {
             Encoder e(nlhs, 3, failing);
             for (int k = 0; k < 3; ++k) {
                 const mxClassID c = k == position ? classid : mxDOUBLE_CLASS;
-                e.Array(c, k == 0 ? std::vector<int>{3, 3} : std::vector<int>{1, 1},
-                        k == 0 ? Values(9, 1) : Values{2}, k == position && complex);
+                e.Array(c, k == 0 ? Dims{3, 3} : Dims{1, 1}, k == 0 ? Values(9, 1) : Values{2},
+                        k == position && complex);
             }
             return e;
         };
@@ -203,6 +212,15 @@ std::vector<Seed> PathMapSeeds() {
         {"y_char", odd(mxCHAR_CLASS, 2, false), 2},
         {"y_complex", odd(mxSINGLE_CLASS, 2, true), 2},
         {"x_cell", odd(mxCELL_CLASS, 1, false), 2},
+        {"image_dimension_2^31", call({0, k2To31}, {}, 1, 1), 2},
+        {"x_sparse",
+         [](int nlhs, std::size_t f) {
+             return Encoder(nlhs, 3, f)
+                 .Array(mxDOUBLE_CLASS, {3, 3}, Values(9, 1))
+                 .Sparse(1, 1)
+                 .Array(mxDOUBLE_CLASS, {1, 1}, {2});
+         },
+         2},
     };
 }
 
@@ -211,8 +229,8 @@ std::vector<Seed> TridiagSeeds() {
         return [=](int nlhs, std::size_t failing) {
             Encoder e(nlhs, static_cast<int>(inputs.size()), failing);
             for (const Values& v : inputs) {
-                const int n = static_cast<int>(v.size());
-                e.Array(mxDOUBLE_CLASS, rows ? std::vector<int>{1, n} : std::vector<int>{n, 1}, v);
+                const std::size_t n = v.size();
+                e.Array(mxDOUBLE_CLASS, rows ? Dims{1, n} : Dims{n, 1}, v);
             }
             return e;
         };
@@ -264,6 +282,17 @@ std::vector<Seed> TridiagSeeds() {
         {"no_input", doubles({}), 3},
         {"two_inputs", doubles({a, b}), 3},
         {"five_inputs", doubles({a, b, c, a, b}), 3},
+        {"five_inputs_no_output", doubles({a, b, c, a, b}), 0},
+        {"four_outputs", doubles({a, b, c}), 4},
+        {"solution_two_outputs", doubles({l, d, u, f}), 2},
+        {"c_dimension_2^31",
+         [](int nlhs, std::size_t failing) {
+             return Encoder(nlhs, 3, failing)
+                 .Array(mxDOUBLE_CLASS, {0, 0})
+                 .Array(mxDOUBLE_CLASS, {0, 0})
+                 .Array(mxDOUBLE_CLASS, {0, k2To31});
+         },
+         3},
     };
 }
 

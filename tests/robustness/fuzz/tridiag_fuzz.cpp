@@ -1,6 +1,6 @@
 // sev_tridiagonal_Thomas under the fuzzer: refusals as documented; other input
-// counts return nothing and call nothing; else double columns of the documented
-// lengths in the slots the host gives.
+// counts asked for no output return nothing and call nothing; else double columns
+// of the documented lengths in the slots the host gives.
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -12,8 +12,28 @@ namespace {
 using fuzz::Call;
 using fuzz::Refusal;
 
-bool RealDouble(const mxArray* a) {
-    return mxGetClassID(a) == mxDOUBLE_CLASS && !fuzz::IsComplex(a) && !fuzz::IsSparse(a);
+Refusal InputRefusal(const mxArray* a) {
+    if (mxGetClassID(a) != mxDOUBLE_CLASS) {
+        return {"notRealDouble", "Inputs must be of class double."};
+    }
+    if (fuzz::IsComplex(a)) return {"notRealDouble", "Inputs must be real."};
+    if (fuzz::IsSparse(a)) return {"notRealDouble", "Inputs must not be sparse."};
+    if (!fuzz::FitsDimensions(a)) return fuzz::kTooLarge;
+    return {};
+}
+
+Refusal OutputRefusal(const Call& c) {
+    const std::size_t nrhs = c.inputs.size();
+    if (nrhs == 3 && c.nlhs > 3) {
+        return {"outputCount", "Too many outputs: the decomposition has three, l, d and u."};
+    }
+    if (nrhs == 4 && c.nlhs > 1) {
+        return {"outputCount", "Too many outputs: the solution has one, x."};
+    }
+    if (nrhs != 3 && nrhs != 4 && c.nlhs > 0) {
+        return {"outputCount", "Too many outputs: only calls with 3 or 4 inputs have outputs."};
+    }
+    return {};
 }
 
 std::size_t Numel(const Call& c, int k) { return testhost::element_count(c.inputs[k].get()); }
@@ -21,9 +41,10 @@ std::size_t OffDiagonal(std::size_t n) { return n == 0 ? 0 : n - 1; }
 
 Refusal Expected(const Call& c) {
     const std::size_t nrhs = c.inputs.size();
+    if (const Refusal r = OutputRefusal(c); r.mnemonic) return r;
     if (nrhs != 3 && nrhs != 4) return {};
     for (const testhost::Array& a : c.inputs) {
-        if (!RealDouble(a.get())) return {"notRealDouble", "Inputs must be real double arrays."};
+        if (const Refusal r = InputRefusal(a.get()); r.mnemonic) return r;
     }
     if (nrhs == 3) {
         const std::size_t off = OffDiagonal(Numel(c, 0));

@@ -1,0 +1,28 @@
+// The one rule for array sizes on the 32-bit host interface, applied wherever a
+// host's 64-bit dimension vector is narrowed to it: by gateway/octave_adapter.cpp
+// and by the test host's stand-in libmx. A dimension above 2^31-1 cannot be
+// passed on, so the array is refused (never truncated), whether or not it has
+// elements. Free of host types, like failure.hpp.
+#ifndef MEXGATE_DIMENSIONS_HPP
+#define MEXGATE_DIMENSIONS_HPP
+
+#include <climits>
+#include <cstddef>
+
+#include "failure.hpp"
+
+namespace mexgate {
+
+// Refuses (tooLarge) a dimension vector that the 32-bit interface cannot hold.
+template <class Size>
+void require_32_bit_dimensions(const Size* dims, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (dims[i] > static_cast<Size>(INT_MAX)) {
+            fail("tooLarge", "Array dimensions exceed the 32-bit host interface.");
+        }
+    }
+}
+
+}  // namespace mexgate
+
+#endif

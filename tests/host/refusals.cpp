@@ -1,0 +1,144 @@
+#include "refusals.hpp"
+
+#include <cstdlib>
+#include <sstream>
+#include <stdexcept>
+
+namespace testhost {
+
+extern const char* const kRefusalTable;
+
+namespace {
+
+std::string Trimmed(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    for (std::string part; std::getline(in, part, separator);) parts.push_back(Trimmed(part));
+    return parts;
+}
+
+std::vector<std::string> Words(const std::string& text) {
+    std::vector<std::string> words;
+    std::istringstream in(text);
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+[[noreturn]] void Malformed(const std::string& what) { throw std::invalid_argument(what); }
+
+struct ClassName {
+    const char* name;
+    mxClassID classid;
+};
+
+constexpr ClassName kClassNames[] = {
+    {"double", mxDOUBLE_CLASS}, {"single", mxSINGLE_CLASS}, {"logical", mxLOGICAL_CLASS},
+    {"char", mxCHAR_CLASS},     {"int8", mxINT8_CLASS},     {"uint8", mxUINT8_CLASS},
+    {"int16", mxINT16_CLASS},   {"uint16", mxUINT16_CLASS}, {"int32", mxINT32_CLASS},
+    {"uint32", mxUINT32_CLASS}, {"int64", mxINT64_CLASS},   {"uint64", mxUINT64_CLASS},
+    {"cell", mxCELL_CLASS}};
+
+double Number(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (text.empty() || *end != '\0') Malformed("not a number or an array: " + text);
+    return value;
+}
+
+// "5x5x5": the sizes joined by x.
+std::vector<std::size_t> Dimensions(const std::string& text) {
+    std::vector<std::size_t> dims;
+    for (const std::string& size : Split(text, 'x')) {
+        dims.push_back(static_cast<std::size_t>(std::strtoull(size.c_str(), nullptr, 10)));
+    }
+    return dims;
+}
+
+Array Make(const std::string& kind, const std::vector<std::size_t>& dims) {
+    if (kind == "sparse") {
+        if (dims.size() != 2) Malformed("a sparse matrix has two dimensions");
+        return sparse(dims[0], dims[1]);
+    }
+    if (kind == "complex") return wide(mxDOUBLE_CLASS, dims, mxCOMPLEX);
+    for (const ClassName& c : kClassNames) {
+        if (kind == c.name) return wide(c.classid, dims);
+    }
+    Malformed("no such class: " + kind);
+}
+
+// A number is a double scalar; CLASS[DIMS] an array of zeros.
+Array Input(const std::string& token) {
+    const std::size_t open = token.find('[');
+    if (open == std::string::npos) return scalar(Number(token));
+    if (token.back() != ']') Malformed("no ] in " + token);
+    Array a =
+        Make(token.substr(0, open), Dimensions(token.substr(open + 1, token.size() - open - 2)));
+    if (!a) Malformed("no memory for " + token);
+    return a;
+}
+
+// The problems of one row's call: empty when it was refused as written, else
+// ", expected [...] ...: what happened".
+std::string Check(const Plugin& plugin, const std::string& name,
+                  const std::vector<std::string>& fields) {
+    std::vector<Array> inputs;
+    std::vector<const mxArray*> arguments;
+    for (const std::string& token : Words(fields[2])) {
+        inputs.push_back(Input(token));
+        arguments.push_back(inputs.back().get());
+    }
+    const CallResult r = plugin.call(std::stoi(fields[1]), arguments);
+
+    const std::string identifier = name + ":" + fields[3];
+    const std::string& message = fields[4];
+    std::string problems;
+    if (!r.raised) {
+        problems += " succeeded;";
+    } else if (r.identifier != identifier || r.message != message) {
+        problems += " raised [" + r.identifier + "] " + r.message + ";";
+    }
+    if (r.allocated()) problems += " took memory;";
+    for (const Array& out : r.outputs) {
+        if (out) problems += " set an output;";
+    }
+    if (r.leaked_blocks) problems += " left host memory behind;";
+    if (problems.empty()) return "";
+    return ", expected [" + identifier + "] " + message + ":" + problems;
+}
+
+}  // namespace
+
+std::vector<std::string> refusal_problems(const Plugin& plugin, const std::string& name) {
+    std::vector<std::string> problems;
+    int rows = 0;
+    std::istringstream table(kRefusalTable);
+    int number = 0;
+    for (std::string line; std::getline(table, line);) {
+        ++number;
+        line = Trimmed(line);
+        if (line.empty() || line[0] == '#') continue;
+        const std::vector<std::string> fields = Split(line, '|');
+        if (fields.size() != 5) {
+            problems.push_back("line " + std::to_string(number) + ": not 5 fields");
+        } else if (fields[0] == name) {
+            ++rows;
+            std::string problem;
+            try {
+                problem = Check(plugin, name, fields);
+            } catch (const std::invalid_argument& e) {
+                problem = std::string(": ") + e.what();
+            }
+            if (!problem.empty()) problems.push_back("line " + std::to_string(number) + problem);
+        }
+    }
+    if (rows == 0) problems.push_back("no rows for " + name);
+    return problems;
+}
+
+}  // namespace testhost
