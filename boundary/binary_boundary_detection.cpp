@@ -1,5 +1,7 @@
 #include "binary_boundary_detection.hpp"
 
+#include <algorithm>
+
 namespace {
 
 // On Linux x86-64 the run is also compiled for AVX2 and the loader picks the
@@ -26,11 +28,16 @@ void MarkRun(const std::uint8_t* __restrict v, std::uint8_t* __restrict m, std::
     }
 }
 
-}  // namespace
+// Voxels examined between two questions to the interrupt query, and the longest
+// piece of a run marked in one go, so that a single long run is polled too: a
+// millisecond of work or a few.
+constexpr std::int64_t kPollPeriod = std::int64_t{1} << 20;
 
-void BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t width, std::int32_t height,
-                             std::int32_t depth, std::int32_t label, std::uint8_t* mask) {
-    if (label < 0 || label > 255 || width < 3 || height < 3 || depth < 3) return;
+// Every run of interior voxels, in increasing linear index. False when the poll
+// says stop.
+template <class Poll>
+bool MarkAll(const std::uint8_t* volume, std::int64_t height, std::int64_t width,
+             std::int64_t depth, std::uint8_t label, std::uint8_t* mask, Poll& poll) {
     const std::uint8_t opposite = label == 0 ? 1 : 0;
     const std::int64_t column = height;
     const std::int64_t slice = column * width;
@@ -38,8 +45,24 @@ void BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t width, std
     for (std::int64_t k = 1; k < depth - 1; ++k) {
         for (std::int64_t j = 1; j < width - 1; ++j) {
             const std::int64_t start = 1 + j * column + k * slice;
-            MarkRun(volume + start, mask + start, run, column, slice,
-                    static_cast<std::uint8_t>(label), opposite);
+            for (std::int64_t done = 0; done < run; done += kPollPeriod) {
+                const std::int64_t count = std::min(run - done, kPollPeriod);
+                MarkRun(volume + start + done, mask + start + done, count, column, slice, label,
+                        opposite);
+                if (poll.Stop(count)) return false;
+            }
         }
     }
+    return true;
+}
+
+}  // namespace
+
+bool BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t width, std::int32_t height,
+                             std::int32_t depth, std::int32_t label, std::uint8_t* mask,
+                             InterruptQuery interrupt) {
+    if (label < 0 || label > 255 || width < 3 || height < 3 || depth < 3) return true;
+    return WithInterruptPoll(interrupt, kPollPeriod, [&](auto& poll) {
+        return MarkAll(volume, height, width, depth, static_cast<std::uint8_t>(label), mask, poll);
+    });
 }

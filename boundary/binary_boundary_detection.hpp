@@ -4,13 +4,19 @@
 
 #include <cstdint>
 
+#include "interrupt_poll.hpp"
+
 // Marks every interior voxel that holds `label` and has a face neighbour holding
 // the opposite value (1 when label is 0, else 0). Dimensions may exceed 2^31
 // voxels in all: indices are 64-bit. A label outside 0..255 marks nothing.
 //   volume: height*width*depth bytes, column-major (height along consecutive bytes); read only.
 //   mask:   same size and layout; zero-filled by the caller on entry (never cleared here);
 //           on exit 1 at each marked voxel, every other byte unchanged.
-void BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t width, std::int32_t height,
-                             std::int32_t depth, std::int32_t label, std::uint8_t* mask);
+//   interrupt: asked now and then (null: never); when it says stop, the scan returns
+//           false at once, leaving the marks made so far.
+// Returns true when every voxel has been examined.
+bool BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t width, std::int32_t height,
+                             std::int32_t depth, std::int32_t label, std::uint8_t* mask,
+                             InterruptQuery interrupt = nullptr);
 
 #endif

@@ -55,6 +55,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
         plhs[0] = mxCreateNumericArray_700(3, dims, mxUINT8_CLASS, mxREAL);
         auto* mask = reinterpret_cast<std::uint8_t*>(mxGetPr(plhs[0]));
-        BinaryBoundaryDetection(volume, dims[1], dims[0], dims[2], label, mask);
+        if (!BinaryBoundaryDetection(volume, dims[1], dims[0], dims[2], label, mask,
+                                     mexgate::host_interrupt_query())) {
+            mexgate::interrupted();
+        }
     });
 }

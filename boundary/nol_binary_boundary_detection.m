@@ -32,6 +32,7 @@
 %                                              "The label must not be sparse." or
 %                                              "The label must not be empty."
 %   nol_binary_boundary_detection:outOfMemory  "Out of memory." (no room for B)
+%   nol_binary_boundary_detection:interrupted  "Interrupted." (Ctrl-C stops a long call; B is not set)
 % Inputs after the second are ignored.
 %
 % Example

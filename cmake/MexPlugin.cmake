@@ -62,6 +62,11 @@ else()
   set(MEX_MATLAB_LIBS mx mex)
 endif()
 
+# The MATLAB flavour's interrupt query, looked up in the host process at run time.
+add_library(mex_matlab_interrupt STATIC ${MEX_GATEWAY_DIR}/matlab_interrupt.cpp)
+target_include_directories(mex_matlab_interrupt PUBLIC ${MEX_GATEWAY_DIR})
+target_link_libraries(mex_matlab_interrupt PUBLIC ${CMAKE_DL_LIBS})
+
 if(WIN32)
   set(MEX_MATLAB_SUFFIX .mexw64)
   set(MEX_WINDOWS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/windows CACHE PATH "Where the .mexw64 files go")
@@ -142,7 +147,7 @@ function(add_mex_plugin name)
   get_filename_component(help ${P_HELP} ABSOLUTE)
 
   add_library(${name}_matlab MODULE ${P_SOURCES})
-  target_link_libraries(${name}_matlab PRIVATE ${P_LIBS} ${MEX_MATLAB_LIBS})
+  target_link_libraries(${name}_matlab PRIVATE ${P_LIBS} mex_matlab_interrupt ${MEX_MATLAB_LIBS})
   _mex_flavour(${name}_matlab ${name} ${MEX_MATLAB_SUFFIX} ${MEX_MATLAB_OUTPUT_DIR} ${help})
 
   if(MEX_HAVE_OCTAVE)

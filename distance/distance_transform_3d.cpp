@@ -28,6 +28,10 @@ constexpr double kMissing = 1e7;
 // First capacity of the march's heap; it doubles whenever it fills.
 constexpr int kInitialCapacity = 1024;
 
+// Voxels scanned or heap entries extracted between two questions to the interrupt
+// query: at most a few tens of milliseconds of work, less on most volumes.
+constexpr std::int64_t kPollPeriod = std::int64_t{1} << 14;
+
 // The heap of the march, without a capacity limit. Densely scattered sources
 // can queue up to six entries per voxel, far more than one per voxel, so a full
 // heap is replaced by one of twice the capacity.
@@ -89,14 +93,16 @@ TDistance LocalUpdate(const TDistance* distance, const unsigned char* state, int
 }
 
 // Marks interior voxels Source (queued with priority 0, distance 0) or Far, in
-// increasing linear index; the border keeps its initial state.
-template <class TVoxel, class TDistance>
-void Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const Geometry& g,
-          GrowingHeap<TDistance>& heap) {
+// increasing linear index; the border keeps its initial state. False when the
+// poll says stop.
+template <class TVoxel, class TDistance, class Poll>
+bool Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const Geometry& g,
+          GrowingHeap<TDistance>& heap, Poll& poll) {
     for (int k = 1; k < g.d2 - 1; ++k) {
         for (int j = 1; j < g.d1 - 1; ++j) {
             const int row = j * g.d0 + k * g.axis[2];
             for (int idx = row + 1; idx < row + g.d0 - 1; ++idx) {
+                if (poll.Stop()) return false;
                 if (volume[idx] == 1) {
                     heap.Insert(idx, 0.0);
                     distance[idx] = 0.0;
@@ -107,17 +113,19 @@ void Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const
             }
         }
     }
+    return true;
 }
 
 // Makes voxels final in heap order, dropping stale entries, and queues the
-// neighbours of each one with its distance plus 1.
-template <class TDistance>
-void March(TDistance* distance, unsigned char* state, const Geometry& g,
-           GrowingHeap<TDistance>& heap) {
+// neighbours of each one with its distance plus 1. False when the poll says stop.
+template <class TDistance, class Poll>
+bool March(TDistance* distance, unsigned char* state, const Geometry& g,
+           GrowingHeap<TDistance>& heap, Poll& poll) {
     const int steps[6] = {-1, 1, -g.axis[1], g.axis[1], -g.axis[2], g.axis[2]};
     int idx;
     TDistance priority;
     while (heap.Extract(&idx, &priority)) {
+        if (poll.Stop()) return false;
         const unsigned char s = state[idx];
         if (s == Frozen) continue;
         const TDistance d = s == Source ? 0.0 : LocalUpdate(distance, state, idx, g.axis);
@@ -131,14 +139,16 @@ void March(TDistance* distance, unsigned char* state, const Geometry& g,
             }
         }
     }
+    return true;
 }
 
 }  // namespace
 
 template <class TVoxel, class TDistance>
-void DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims) {
+bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
+                         InterruptQuery interrupt) {
     const int d0 = dims[0], d1 = dims[1], d2 = dims[2];
-    if (d0 < 3 || d1 < 3 || d2 < 3) return;  // no interior voxel
+    if (d0 < 3 || d1 < 3 || d2 < 3) return true;  // no interior voxel
     const std::int64_t voxels = std::int64_t{d0} * d1 * d2;
     if (voxels > INT_MAX) throw std::length_error("volume of 2^31 voxels or more");
     const int n = static_cast<int>(voxels);
@@ -147,8 +157,11 @@ void DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* d
     GrowingHeap<TDistance> heap(std::min(n, kInitialCapacity));
     std::unique_ptr<unsigned char[]> state(new unsigned char[n]);
     std::memset(state.get(), Border, n);
-    Scan(volume, distance, state.get(), g, heap);
-    March(distance, state.get(), g, heap);
+    return WithInterruptPoll(interrupt, kPollPeriod, [&](auto& poll) {
+        return Scan(volume, distance, state.get(), g, heap, poll) &&
+               March(distance, state.get(), g, heap, poll);
+    });
 }
 
-template void DistanceTransform3D<unsigned char, double>(const unsigned char*, double*, const int*);
+template bool DistanceTransform3D<unsigned char, double>(const unsigned char*, double*, const int*,
+                                                         InterruptQuery);

@@ -2,6 +2,8 @@
 #ifndef DISTANCE_DISTANCE_TRANSFORM_3D_HPP
 #define DISTANCE_DISTANCE_TRANSFORM_3D_HPP
 
+#include "interrupt_poll.hpp"
+
 // Distances, in voxel units, from every interior voxel to the nearest interior
 // voxel holding exactly 1, by first-order fast marching on the six face
 // neighbours. Voxels are made final in the order of a binary min-heap keyed by
@@ -14,11 +16,15 @@
 //             (zeros from the host); on exit the sources hold 0, every interior
 //             voxel reached its distance, every other element is unchanged.
 //   dims:     d0, d1, d2, each 0 or more.
+//   interrupt: asked now and then (null: never); when it says stop, the transform
+//             returns false at once, leaving the distances it has written so far.
+// Returns true when the transform is complete.
 // Linear indices are 32-bit: a volume of 2^31 voxels or more throws
 // std::length_error before anything is written. Scratch memory that cannot be
 // had throws std::bad_alloc; all scratch is released on every way out.
 // Instantiated for unsigned char voxels and double distances only.
 template <class TVoxel, class TDistance>
-void DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims);
+bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
+                         InterruptQuery interrupt = nullptr);
 
 #endif

@@ -36,6 +36,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
         plhs[0] = mxCreateNumericArray_700(3, dims, mxDOUBLE_CLASS, mxREAL);
         double* distance = mxGetPr(plhs[0]);
-        DistanceTransform3D<unsigned char, double>(volume, distance, dims);
+        if (!DistanceTransform3D<unsigned char, double>(volume, distance, dims,
+                                                        mexgate::host_interrupt_query())) {
+            mexgate::interrupted();
+        }
     });
 }

@@ -37,6 +37,7 @@
 %       "Array dimensions exceed the 32-bit host interface." (a dimension of 2^31 or more)
 %       "The input matrix must have fewer than 2^31 elements!" (2^31 elements or more)
 %   sev_distance_transform_3d_dll:outOfMemory  "Out of memory." (scratch memory not available)
+%   sev_distance_transform_3d_dll:interrupted  "Interrupted." (Ctrl-C stops a long call; D is not set)
 % The checks come in this order, so a 2-D array of any class gets the 3-D message.
 %
 % Example

@@ -18,6 +18,7 @@
 #include <new>
 
 #include "failure.hpp"
+#include "host_interrupt.hpp"
 #include "mex.h"
 
 namespace mexgate {
@@ -55,6 +56,9 @@ inline std::uint64_t element_count(const mxArray* array) {
     for (int i = 0; i < ndim; ++i) count *= static_cast<std::uint64_t>(dims[i]);
     return count;
 }
+
+// Ends the call of a kernel that stopped because the user interrupted it.
+[[noreturn]] inline void interrupted() { fail("interrupted", "Interrupted."); }
 
 template <class Body>
 void run(const char* plugin, Body&& body) {

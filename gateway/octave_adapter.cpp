@@ -10,11 +10,13 @@
 // Octave error raised here would reach the runner as a std::exception and lose
 // its identifier. This file includes Octave's header, never gateway/mex.h.
 #include <mex.h>
+#include <octave/quit.h>
 
 #include <exception>
 
 #include "dimensions.hpp"
 #include "failure.hpp"
+#include "host_interrupt.hpp"
 
 namespace {
 
@@ -30,7 +32,15 @@ mxArray* created(Create&& create) {
     }
 }
 
+// Octave's SIGINT handler raises octave_interrupt_state and lets a MEX function
+// go on. Reading it throws nothing; octave_quit(), which would throw Octave's
+// interrupt exception through the kernel, is never called, and the flag is left
+// for Octave to handle.
+bool OctaveInterruptPending() { return octave_interrupt_state > 0; }
+
 }  // namespace
+
+InterruptQuery mexgate::host_interrupt_query() { return &OctaveInterruptPending; }
 
 extern "C" {
 

@@ -16,6 +16,9 @@ std::int64_t ExpansionLimit(double radius, std::int64_t pixels) {
 
 namespace {
 
+// Expansions between two questions to the interrupt query: a few milliseconds of work.
+constexpr std::int64_t kPollPeriod = std::int64_t{1} << 14;
+
 // A block from the scratch allocator, released when it goes out of scope (also when
 // a later allocation throws).
 template <class T>
@@ -183,13 +186,17 @@ public:
               {rows - 1, -1, 1}, {rows, -1, 0}, {rows + 1, -1, -1},  // column to the right
           } {}
 
-    void Run(std::int64_t seed, std::int64_t limit) {
+    // False when the poll says stop.
+    template <class Poll>
+    bool Run(std::int64_t seed, std::int64_t limit, Poll& poll) {
         list_.Offer(seed, 0.0f);
         for (std::int64_t expansions = 0;;) {
             ExpandNext();
             if (list_.Empty()) break;
             if (++expansions >= limit) break;
+            if (poll.Stop()) return false;
         }
+        return true;
     }
 
 private:
@@ -240,10 +247,13 @@ private:
 
 }  // namespace
 
-void fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
+bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
                     std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
-                    const ScratchAllocator& scratch) {
+                    const ScratchAllocator& scratch, InterruptQuery interrupt) {
     const std::int64_t limit = ExpansionLimit(radius, rows * cols);
-    if (limit <= 0) return;  // nothing to expand: the seed's neighbours stay unreached
-    Propagation(image, rows, cols, dx, dy, scratch).Run(seedX * rows + seedY, limit);
+    if (limit <= 0) return true;  // nothing to expand: the seed's neighbours stay unreached
+    Propagation propagation(image, rows, cols, dx, dy, scratch);
+    return WithInterruptPoll(interrupt, kPollPeriod, [&](auto& poll) {
+        return propagation.Run(seedX * rows + seedY, limit, poll);
+    });
 }

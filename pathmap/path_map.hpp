@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "interrupt_poll.hpp"
+
 // Step weights indexed by whether the step is straight (1) or diagonal (0).
 constexpr float kStepWeight[2] = {1.0f, 0.71f};
 
@@ -34,8 +36,11 @@ struct ScratchAllocator {
 //   dx, dy: rows*cols bytes each, zero-filled by the caller; on exit, for each reached
 //           pixel other than the seed, the column and the row step (-1, 0 or +1) to the
 //           pixel whose expansion gave it its cost; every other byte unchanged.
-void fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
+//   interrupt: asked now and then (null: never); when it says stop, the propagation
+//           releases its scratch and returns false, leaving the steps written so far.
+// Returns true when the propagation is complete.
+bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
                     std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
-                    const ScratchAllocator& scratch);
+                    const ScratchAllocator& scratch, InterruptQuery interrupt = nullptr);
 
 #endif

@@ -92,6 +92,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         auto* dx = static_cast<std::int8_t*>(mxGetData(plhs[0]));
         auto* dy = static_cast<std::int8_t*>(mxGetData(plhs[1]));
         const auto* pixels = static_cast<const double*>(mxGetData(image));
-        fSeededPathMap(pixels, rows, cols, seedX, seedY, radius, dx, dy, kHostScratch);
+        if (!fSeededPathMap(pixels, rows, cols, seedX, seedY, radius, dx, dy, kHostScratch,
+                            mexgate::host_interrupt_query())) {
+            mexgate::interrupted();
+        }
     });
 }

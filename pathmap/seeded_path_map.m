@@ -55,6 +55,7 @@
 %   seeded_path_map:seedOutside   "The seed (x, y) must lie inside the image."
 %                                 (an image with elements only)
 %   seeded_path_map:outOfMemory   "Out of memory." (scratch memory not available)
+%   seeded_path_map:interrupted   "Interrupted." (Ctrl-C stops a long call; dx, dy are not set)
 % The checks come in this order, each input's size with that input.
 %
 % Examples

@@ -77,8 +77,10 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
         next += sizes[k];
     }
 
-    sev_tridiagonal_Thomas_decomposition(a.data, b.data, c.data, factors[0], factors[1], factors[2],
-                                         n);
+    if (!sev_tridiagonal_Thomas_decomposition(a.data, b.data, c.data, factors[0], factors[1],
+                                              factors[2], n, mexgate::host_interrupt_query())) {
+        mexgate::interrupted();
+    }
 }
 
 // x = sev_tridiagonal_Thomas(l, d, u, f).
@@ -92,7 +94,10 @@ void Solve(mxArray* plhs[], const mxArray* prhs[]) {
                       "d needs at least numel(f) elements, l and u at least numel(f) - 1.");
     }
     double* x = Column(plhs[0], n);
-    sev_tridiagonal_Thomas_solution(l.data, d.data, u.data, f.data, x, n);
+    if (!sev_tridiagonal_Thomas_solution(l.data, d.data, u.data, f.data, x, n,
+                                         mexgate::host_interrupt_query())) {
+        mexgate::interrupted();
+    }
 }
 
 }  // namespace

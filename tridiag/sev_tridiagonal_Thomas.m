@@ -42,6 +42,7 @@
 %       "The order of the system must be below 2^31." (n of 2^31 or more)
 %   sev_tridiagonal_Thomas:tooShort       an input has fewer elements than n needs
 %   sev_tridiagonal_Thomas:outOfMemory    "Out of memory." (scratch memory)
+%   sev_tridiagonal_Thomas:interrupted    "Interrupted." (Ctrl-C stops a long call; no output is set)
 %
 % Example
 %   a = [2 5 11]; b = [1 2]; c = [4 6];          % A = [2 1 0; 4 5 2; 0 6 11]

@@ -8,12 +8,19 @@
 // chain of dependent operations that bounds both routines. The values, and the
 // order of every operation, are those of the plain recurrences.
 
-void sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, const double* c,
-                                          double* l, double* d, double* u, std::uint64_t n) {
-    if (n == 0) return;
+namespace {
+
+// Rows between two questions to the interrupt query: about a millisecond. The
+// count runs beside the chain of dependent operations and adds nothing to it.
+constexpr std::int64_t kPollPeriod = std::int64_t{1} << 16;
+
+template <class Poll>
+bool Decompose(const double* a, const double* b, const double* c, double* l, double* d, double* u,
+               std::uint64_t n, Poll& poll) {
     double pivot = a[0];
     d[0] = pivot;
     for (std::uint64_t k = 0; k + 1 < n; ++k) {
+        if (poll.Stop()) return false;
         const double upper = b[k];
         u[k] = upper;
         const double multiplier = c[k] / pivot;
@@ -22,17 +29,18 @@ void sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, cons
         pivot = a[k + 1] - product;
         d[k + 1] = pivot;
     }
+    return true;
 }
 
-void sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
-                                     const double* f, double* x, std::uint64_t n) {
-    if (n == 0) return;
-    const std::unique_ptr<double[]> y(new double[n]);
-
+// y: n doubles of scratch.
+template <class Poll>
+bool Solve(const double* l, const double* d, const double* u, const double* f, double* x, double* y,
+           std::uint64_t n, Poll& poll) {
     // L*y = f.
     double forward = f[0];
     y[0] = forward;
     for (std::uint64_t k = 0; k + 1 < n; ++k) {
+        if (poll.Stop()) return false;
         const double product = forward * l[k];
         forward = f[k + 1] - product;
         y[k + 1] = forward;
@@ -42,9 +50,30 @@ void sev_tridiagonal_Thomas_solution(const double* l, const double* d, const dou
     double back = y[n - 1] / d[n - 1];
     x[n - 1] = back;
     for (std::uint64_t i = n - 1; i-- > 0;) {
+        if (poll.Stop()) return false;
         const double product = back * u[i];
         const double difference = y[i] - product;
         back = difference / d[i];
         x[i] = back;
     }
+    return true;
+}
+
+}  // namespace
+
+bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, const double* c,
+                                          double* l, double* d, double* u, std::uint64_t n,
+                                          InterruptQuery interrupt) {
+    if (n == 0) return true;
+    return WithInterruptPoll(interrupt, kPollPeriod,
+                             [&](auto& poll) { return Decompose(a, b, c, l, d, u, n, poll); });
+}
+
+bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
+                                     const double* f, double* x, std::uint64_t n,
+                                     InterruptQuery interrupt) {
+    if (n == 0) return true;
+    const std::unique_ptr<double[]> y(new double[n]);
+    return WithInterruptPoll(interrupt, kPollPeriod,
+                             [&](auto& poll) { return Solve(l, d, u, f, x, y.get(), n, poll); });
 }

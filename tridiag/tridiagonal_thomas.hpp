@@ -3,10 +3,15 @@
 // one double precision operation in a fixed order, so results are reproducible
 // bit for bit. Zero pivots are not detected: they give infinities and NaNs by
 // IEEE 754 rules. n = 0 reads and writes nothing.
+//
+// Both routines ask `interrupt` now and then (null: never); when it says stop they
+// return false at once, their outputs part written. True: the work is complete.
 #ifndef TRIDIAG_TRIDIAGONAL_THOMAS_HPP
 #define TRIDIAG_TRIDIAGONAL_THOMAS_HPP
 
 #include <cstdint>
+
+#include "interrupt_poll.hpp"
 
 // Factors the tridiagonal matrix of order n into a unit lower bidiagonal L and an
 // upper bidiagonal U. For n = 1, b and c are not read and l and u not written.
@@ -16,8 +21,9 @@
 //   l: n - 1 doubles; on exit the multipliers L(k+1, k).
 //   d: n doubles; on exit the pivots U(k, k).
 //   u: n - 1 doubles; on exit U(k, k+1), a copy of b.
-void sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, const double* c,
-                                          double* l, double* d, double* u, std::uint64_t n);
+bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, const double* c,
+                                          double* l, double* d, double* u, std::uint64_t n,
+                                          InterruptQuery interrupt = nullptr);
 
 // Solves L*U*x = f with the factors above, by forward substitution into a scratch
 // array of n doubles taken from the process heap (std::bad_alloc when it cannot
@@ -28,7 +34,8 @@ void sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, cons
 //   u: n - 1 doubles, upper diagonal of U; read only.
 //   f: n doubles, right-hand side; read only.
 //   x: n doubles; on exit the solution, written from the last element to the first.
-void sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
-                                     const double* f, double* x, std::uint64_t n);
+bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
+                                     const double* f, double* x, std::uint64_t n,
+                                     InterruptQuery interrupt = nullptr);
 
 #endif

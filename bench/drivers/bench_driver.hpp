@@ -1,5 +1,6 @@
-// Shared by the benchmark drivers: raw binary files in and out, timings and
-// their medians, and results printed as "name value" lines for the caller.
+// Shared by the benchmark drivers (and the kernels' benchmarks): raw binary files
+// in and out, timings and their medians, and results printed as "name value"
+// lines for the caller.
 #ifndef BENCH_DRIVERS_BENCH_DRIVER_HPP
 #define BENCH_DRIVERS_BENCH_DRIVER_HPP
 
@@ -53,6 +54,26 @@ double MedianSeconds(int runs, Work&& work) {
     std::vector<double> seconds;
     for (int k = 0; k < runs; ++k) seconds.push_back(Seconds(work));
     return Median(seconds);
+}
+
+// Median over `rounds` rounds of seconds(b) / seconds(a), a and b timed back to
+// back in each round, taking turns to go first: the cost of b relative to a, with
+// the machine's drift shared by both.
+template <class A, class B>
+double MedianRatio(int rounds, A&& a, B&& b) {
+    std::vector<double> ratios;
+    for (int k = 0; k < rounds; ++k) {
+        double ta, tb;
+        if (k % 2 == 0) {
+            ta = Seconds(a);
+            tb = Seconds(b);
+        } else {
+            tb = Seconds(b);
+            ta = Seconds(a);
+        }
+        ratios.push_back(tb / ta);
+    }
+    return Median(ratios);
 }
 
 inline void Print(const char* name, double value) { std::printf("%s %.9g\n", name, value); }

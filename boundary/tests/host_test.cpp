@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "interruptible.hpp"
 #include "refusals.hpp"
 #include "testhost.hpp"
 
@@ -162,6 +163,18 @@ TEST(BoundaryHost, EmptyVolumeGivesEmptyOutputOfItsShape) {
     auto r = Plugin().call(1, {v.get()});
     ASSERT_FALSE(r.raised) << r.message;
     EXPECT_EQ(testhost::dims(r.outputs[0].get()), (std::vector<int>{0, 4, 4}));
+}
+
+// A cube, and a volume of one long run, polled in the middle of the run.
+TEST(BoundaryHost, InterruptStopsTheCallAtAnyPoll) {
+    for (const std::vector<int>& dims : {std::vector<int>{162, 162, 162}, {7 << 19, 3, 3}}) {
+        SCOPED_TRACE(testing::Message() << dims[0] << "x" << dims[1] << "x" << dims[2]);
+        Array v = testhost::numeric(mxUINT8_CLASS, dims);
+        auto* p = testhost::data<std::uint8_t>(v.get());
+        for (std::size_t i = 0; i < testhost::element_count(v.get()); i += 3) p[i] = 1;
+        testhost::ExpectInterruptibleAtEveryPoll(Plugin(), "nol_binary_boundary_detection", 1,
+                                                 {v.get()});
+    }
 }
 
 TEST(BoundaryHost, HostCallsComeInOrder) {

@@ -23,9 +23,13 @@ struct Volume {
     }
 };
 
-std::vector<std::uint8_t> Detect(const Volume& vol, int label) {
+// Asked by the polled scan (the one that ships) and never says stop.
+bool NeverInterrupted() { return false; }
+
+std::vector<std::uint8_t> Detect(const Volume& vol, int label, InterruptQuery interrupt = nullptr) {
     std::vector<std::uint8_t> mask(vol.v.size(), 0);
-    BinaryBoundaryDetection(vol.v.data(), vol.d1, vol.d0, vol.d2, label, mask.data());
+    EXPECT_TRUE(BinaryBoundaryDetection(vol.v.data(), vol.d1, vol.d0, vol.d2, label, mask.data(),
+                                        interrupt));
     return mask;
 }
 
@@ -125,6 +129,7 @@ TEST(BinaryBoundaryDetection, WritesOnlyOnesAndKeepsOtherBytes) {
     for (size_t p = 0; p < mask.size(); ++p) EXPECT_EQ(mask[p], expected[p] ? 1 : 7) << p;
 }
 
+// Half of them through the polled scan.
 TEST(BinaryBoundaryDetection, MatchesOracleOnRandomVolumes) {
     std::mt19937 rng(12345);
     for (int trial = 0; trial < 200; ++trial) {
@@ -132,7 +137,8 @@ TEST(BinaryBoundaryDetection, MatchesOracleOnRandomVolumes) {
         const int levels = trial % 2 ? 2 : 4;  // binary, and a few labels
         for (auto& b : vol.v) b = static_cast<std::uint8_t>(rng() % levels);
         const int label = static_cast<int>(rng() % levels);
-        ASSERT_EQ(Detect(vol, label), Oracle(vol, label))
+        const InterruptQuery interrupt = trial % 4 < 2 ? &NeverInterrupted : nullptr;
+        ASSERT_EQ(Detect(vol, label, interrupt), Oracle(vol, label))
             << vol.d0 << "x" << vol.d1 << "x" << vol.d2 << " label " << label;
     }
 }
@@ -146,7 +152,8 @@ TEST(BinaryBoundaryDetection, IndexesVolumesBeyondTwoToThe31) {
     const size_t centre = 4;  // (1, 1) within a slice
     const int k = depth - 2;  // the last interior slice
     volume[centre + size_t{9} * k] = 1;
-    BinaryBoundaryDetection(volume.data(), 3, 3, depth, 1, mask.data());
+    EXPECT_TRUE(
+        BinaryBoundaryDetection(volume.data(), 3, 3, depth, 1, mask.data(), &NeverInterrupted));
     EXPECT_EQ(mask[centre + size_t{9} * k], 1);
     mask[centre + size_t{9} * k] = 0;
     volume[centre + size_t{9} * k] = 0;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "interruptible.hpp"
 #include "refusals.hpp"
 #include "testhost.hpp"
 
@@ -168,6 +169,14 @@ TEST(DistanceHost, CheckerboardSucceeds) {
     const double* p = testhost::data<double>(r.outputs[0].get());
     EXPECT_EQ(p[1 + 8 * (1 + 8 * 2)], 0.0);                          // (1, 1, 2), a source
     EXPECT_NEAR(p[1 + 8 * (1 + 8 * 1)], 1 / std::sqrt(3.0), 1e-15);  // (1, 1, 1)
+}
+
+// Two sources in a 40^3 volume: polled in the scan and in the march.
+TEST(DistanceHost, InterruptStopsTheCallAtAnyPoll) {
+    Array v = Volume({40, 40, 40});
+    testhost::data<std::uint8_t>(v.get())[1 + 40 * (1 + 40 * 1)] = 1;
+    testhost::data<std::uint8_t>(v.get())[20 + 40 * (30 + 40 * 10)] = 1;
+    testhost::ExpectInterruptibleAtEveryPoll(Plugin(), kName, 1, {v.get()});
 }
 
 // Each of the kernel's array allocations in turn fails: the first heap block, the

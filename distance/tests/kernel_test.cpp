@@ -31,9 +31,14 @@ struct Volume {
     }
 };
 
-std::vector<double> Transform(const Volume& vol) {
+// Asked by the polled transform (the one that ships) and never says stop.
+bool NeverInterrupted() { return false; }
+
+std::vector<double> Transform(const Volume& vol, InterruptQuery interrupt = nullptr) {
     std::vector<double> d(vol.v.size(), kUntouched);
-    DistanceTransform3D<unsigned char, double>(vol.v.data(), d.data(), vol.dims);
+    const bool complete =
+        DistanceTransform3D<unsigned char, double>(vol.v.data(), d.data(), vol.dims, interrupt);
+    EXPECT_TRUE(complete);
     return d;
 }
 
@@ -196,12 +201,13 @@ TEST(DistanceTransform, RandomHalfSources) {
     std::mt19937 rng(7);
     Volume vol(40, 37, 33);
     for (auto& x : vol.v) x = rng() % 2;
-    const auto d = Transform(vol);
+    const auto d = Transform(vol, &NeverInterrupted);  // polled in the scan and the march
     EXPECT_THROW(Literal(vol, VoxelCount(vol)), std::exception);
     EXPECT_TRUE(Identical(d, Literal(vol)));
 }
 
-// Random small volumes, sparse to dense, with byte values other than 0 and 1.
+// Random small volumes, sparse to dense, with byte values other than 0 and 1;
+// half of them through the polled transform.
 TEST(DistanceTransform, MatchesTheWrittenAlgorithmOnRandomVolumes) {
     const double densities[] = {0.0, 0.002, 0.02, 0.2, 0.5, 0.9};
     for (unsigned seed = 1; seed <= 300; ++seed) {
@@ -216,7 +222,7 @@ TEST(DistanceTransform, MatchesTheWrittenAlgorithmOnRandomVolumes) {
         }
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << vol.dims[0] << "x"
                                         << vol.dims[1] << "x" << vol.dims[2]);
-        const auto d = Transform(vol);
+        const auto d = Transform(vol, seed % 2 ? &NeverInterrupted : nullptr);
         ASSERT_TRUE(Identical(d, Literal(vol)));
     }
 }

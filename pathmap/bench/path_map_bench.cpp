@@ -1,5 +1,6 @@
 // The fast propagation against the literal one on a random cost image, seed at the
-// centre, default radius (every pixel is expanded).
+// centre, default radius (every pixel is expanded); then the cost of polling for
+// interrupts (PollingCost).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "bench_driver.hpp"
 #include "heap_scratch.hpp"
 #include "literal_path_map.hpp"
 #include "path_map.hpp"
@@ -33,10 +35,15 @@ struct Steps {
     bool operator==(const Steps& other) const { return dx == other.dx && dy == other.dy; }
 };
 
-void RunFast(int side, Steps& out) {
+// Read the way a host's interrupt flag is read; never set.
+volatile bool interrupt_pending = false;
+bool InterruptPending() { return interrupt_pending; }
+
+void Propagate(int side, Steps& out, InterruptQuery interrupt) {
     fSeededPathMap(RandomImage(side).data(), side, side, side / 2, side / 2, kDefaultRadius,
-                   out.dx.data(), out.dy.data(), kHeapScratch);
+                   out.dx.data(), out.dy.data(), kHeapScratch, interrupt);
 }
+void RunFast(int side, Steps& out) { Propagate(side, out, nullptr); }
 
 void RunLiteral(int side, Steps& out) {
     const auto s = static_cast<std::int16_t>(side), c = static_cast<std::int16_t>(side / 2);
@@ -80,6 +87,28 @@ BENCHMARK_TEMPLATE(BM_PathMap, RunLiteral)
     ->Arg(1024)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
+
+// The propagation as the plug-in runs it, asking a query that never says stop,
+// against the one without a query, whose loop carries no poll: the median over
+// rounds, taking turns, of their time ratio, as a cost in percent. The outputs
+// must be identical.
+void BM_PollingCost(benchmark::State& state) {
+    const int side = static_cast<int>(state.range(0));
+    const std::size_t pixels = static_cast<std::size_t>(side) * side;
+    Steps unpolled{std::vector<std::int8_t>(pixels), std::vector<std::int8_t>(pixels)};
+    Steps polled = unpolled;
+    for (auto _ : state) {
+        const double ratio = bench::MedianRatio(
+            static_cast<int>(state.range(1)), [&] { Propagate(side, unpolled, nullptr); },
+            [&] { Propagate(side, polled, &InterruptPending); });
+        state.counters["cost_percent"] = (ratio - 1.0) * 100.0;
+    }
+    if (!(polled == unpolled)) state.SkipWithError("the polled and unpolled outputs differ");
+}
+BENCHMARK(BM_PollingCost)
+    ->Args({1024, 21})  // side, rounds
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -31,12 +31,15 @@ std::string Describe(const Problem& p) {
            std::to_string(p.radius);
 }
 
-// Runs both kernels and reports the first pixel where they differ.
+// Asked by the polled propagation (the one that ships) and never says stop.
+bool NeverInterrupted() { return false; }
+
+// Runs both kernels, the fast one polled, and reports the first pixel where they differ.
 void ExpectSameAsLiteral(const Problem& p) {
     const std::size_t pixels = static_cast<std::size_t>(p.rows) * p.cols;
     std::vector<std::int8_t> dxFast(pixels), dyFast(pixels), dxRef(pixels), dyRef(pixels);
-    fSeededPathMap(p.image.data(), p.rows, p.cols, p.seedX, p.seedY, p.radius, dxFast.data(),
-                   dyFast.data(), kHeapScratch);
+    EXPECT_TRUE(fSeededPathMap(p.image.data(), p.rows, p.cols, p.seedX, p.seedY, p.radius,
+                               dxFast.data(), dyFast.data(), kHeapScratch, &NeverInterrupted));
     fSeededPathMapLiteral(p.image.data(), static_cast<std::int16_t>(p.rows),
                           static_cast<std::int16_t>(p.cols), static_cast<std::int16_t>(p.seedX),
                           static_cast<std::int16_t>(p.seedY), p.radius, dxRef.data(), dyRef.data());

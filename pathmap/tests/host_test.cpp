@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "interruptible.hpp"
 #include "refusals.hpp"
 #include "testhost.hpp"
 
@@ -122,6 +123,13 @@ TEST(SeededPathMap, ImageWiderThan32767Columns) {
     expected.back() = 0;
     EXPECT_EQ(Steps(r.outputs[0]), expected);
     EXPECT_EQ(Steps(r.outputs[1]), std::vector<int>(cols, 0));
+}
+
+TEST(SeededPathMap, InterruptStopsTheCallAtAnyPoll) {
+    Array image = Filled(300, 300, 1.0);
+    Array x = testhost::scalar(150), y = testhost::scalar(150);
+    testhost::ExpectInterruptibleAtEveryPoll(Plugin(), "seeded_path_map", 2,
+                                             {image.get(), x.get(), y.get()});
 }
 
 // Every refusal, and that it comes before any output or memory.

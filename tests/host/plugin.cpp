@@ -13,6 +13,7 @@
 #include <string>
 
 #include "array.hpp"
+#include "interrupts.hpp"
 #include "testhost.hpp"
 
 namespace testhost {
@@ -56,6 +57,7 @@ CallResult Plugin::call(int nlhs, const std::vector<const mxArray*>& inputs) con
     std::vector<const mxArray*> prhs(inputs);
     CallResult result;
     reset_calls();
+    const std::size_t polls = interrupts::polls();
     try {
         entry_(nlhs, plhs.data(), static_cast<int>(prhs.size()), prhs.data());
     } catch (const HostError& e) {
@@ -65,6 +67,8 @@ CallResult Plugin::call(int nlhs, const std::vector<const mxArray*>& inputs) con
     }
     result.calls = calls();
     result.leaked_blocks = detail::release_blocks();
+    result.polls = interrupts::polls() - polls;
+    interrupts::interrupt_at_poll(0);  // an interrupt lasts for one call
     for (mxArray* a : plhs) result.outputs.emplace_back(a);
     return result;
 }

@@ -1,4 +1,4 @@
-// The test host: stand-in libmx/libmex (libmx.so, libmex.so) plus what tests need
+// The test host: stand-in libmx, libmex and libut (libmx.so, ...) plus what tests need
 // to drive a shipped plug-in: arrays made in the test, a loader that dlopens the
 // .mexa64 and calls its mexFunction, and a log of the host calls of each call.
 //
@@ -61,6 +61,7 @@ struct CallResult {
     std::string identifier, message;
     std::vector<std::string> calls;  // host operations made by the call
     std::size_t leaked_blocks = 0;   // mxCalloc blocks the plug-in left behind
+    std::size_t polls = 0;           // times the call asked whether it was interrupted
     // True when the call created an array or took host memory.
     bool allocated() const;
 };

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "interruptible.hpp"
 #include "refusals.hpp"
 #include "testhost.hpp"
 
@@ -145,6 +146,20 @@ TEST(ThomasHost, FewerOutputsFillOnlyTheSlotsThatExist) {
         EXPECT_EQ(Count(r.calls, "mxCreateDoubleMatrix_700"), static_cast<int>(slots));
         EXPECT_EQ(Count(r.calls, "mxCalloc"), 0);
     }
+}
+
+// Both modes, with every factor an output and with factors in scratch memory.
+TEST(ThomasHost, InterruptStopsTheCallAtAnyPoll) {
+    const std::size_t n = 300000;
+    Array a = Column(Vec(n, 4.0)), b = Column(Vec(n, 1.0)), c = Column(Vec(n, -1.0));
+    for (int nlhs : {3, 1}) {
+        SCOPED_TRACE(testing::Message() << "factors, nlhs " << nlhs);
+        testhost::ExpectInterruptibleAtEveryPoll(Plugin(), "sev_tridiagonal_Thomas", nlhs,
+                                                 {a.get(), b.get(), c.get()});
+    }
+    SCOPED_TRACE("solution");
+    testhost::ExpectInterruptibleAtEveryPoll(Plugin(), "sev_tridiagonal_Thomas", 1,
+                                             {b.get(), a.get(), c.get(), a.get()});
 }
 
 // Asked for no output, a call with another number of inputs returns at once.

@@ -22,18 +22,21 @@ struct Factors {
     Vec l, d, u;
 };
 
-Factors Decompose(const Vec& a, const Vec& b, const Vec& c) {
+// Asked by the polled routines (the ones that ship) and never says stop.
+bool NeverInterrupted() { return false; }
+
+Factors Decompose(const Vec& a, const Vec& b, const Vec& c, InterruptQuery interrupt = nullptr) {
     const std::size_t n = a.size();
     Factors f{Vec(OffDiagonal(n)), Vec(n), Vec(OffDiagonal(n))};
-    sev_tridiagonal_Thomas_decomposition(a.data(), b.data(), c.data(), f.l.data(), f.d.data(),
-                                         f.u.data(), n);
+    EXPECT_TRUE(sev_tridiagonal_Thomas_decomposition(a.data(), b.data(), c.data(), f.l.data(),
+                                                     f.d.data(), f.u.data(), n, interrupt));
     return f;
 }
 
-Vec Solve(const Factors& f, const Vec& rhs) {
+Vec Solve(const Factors& f, const Vec& rhs, InterruptQuery interrupt = nullptr) {
     Vec x(rhs.size());
-    sev_tridiagonal_Thomas_solution(f.l.data(), f.d.data(), f.u.data(), rhs.data(), x.data(),
-                                    rhs.size());
+    EXPECT_TRUE(sev_tridiagonal_Thomas_solution(f.l.data(), f.d.data(), f.u.data(), rhs.data(),
+                                                x.data(), rhs.size(), interrupt));
     return x;
 }
 
@@ -152,6 +155,7 @@ Vec Random(std::mt19937_64& rng, std::size_t n, double lo, double hi) {
 
 // General (not dominant) matrices, so that any other order of operations would
 // round differently somewhere; a few zero pivots carry non-finite values along.
+// Half of the trials through the polled routines.
 TEST(ThomasKernel, MatchesTheRecurrencesBitForBit) {
     std::mt19937_64 rng(2024);
     for (int trial = 0; trial < 300; ++trial) {
@@ -160,11 +164,12 @@ TEST(ThomasKernel, MatchesTheRecurrencesBitForBit) {
         Vec b = Random(rng, n - 1, -2, 2), c = Random(rng, n - 1, -2, 2);
         const Vec f = Random(rng, n, -10, 10);
         if (trial % 50 == 0 && n > 2) b[n / 2] = c[n / 2] = 0;  // splits the system
-        const Factors got = Decompose(a, b, c), want = OracleDecompose(a, b, c);
+        const InterruptQuery interrupt = trial % 2 ? &NeverInterrupted : nullptr;
+        const Factors got = Decompose(a, b, c, interrupt), want = OracleDecompose(a, b, c);
         ASSERT_EQ(Bits(got.l), Bits(want.l)) << "n " << n;
         ASSERT_EQ(Bits(got.d), Bits(want.d)) << "n " << n;
         ASSERT_EQ(Bits(got.u), Bits(want.u)) << "n " << n;
-        ASSERT_EQ(Bits(Solve(got, f)), Bits(OracleSolve(want, f))) << "n " << n;
+        ASSERT_EQ(Bits(Solve(got, f, interrupt)), Bits(OracleSolve(want, f))) << "n " << n;
     }
     const Factors zero = Decompose({0, 0, 1}, {1, 1}, {1, 1});
     ASSERT_EQ(Bits(zero.d), Bits(OracleDecompose({0, 0, 1}, {1, 1}, {1, 1}).d));

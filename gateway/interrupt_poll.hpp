@@ -1,0 +1,52 @@
+// How a long kernel learns that the user wants it to stop (Ctrl-C in the host),
+// free of host types. The caller hands the kernel a query; the kernel asks it
+// once every so many steps of its main loop and, told to stop, returns early
+// through its normal cleanup and reports that it stopped.
+#ifndef MEXGATE_INTERRUPT_POLL_HPP
+#define MEXGATE_INTERRUPT_POLL_HPP
+
+#include <cstdint>
+
+// True when the caller asks the kernel to stop. A null query is never asked.
+using InterruptQuery = bool (*)();
+
+// Asks a query once every `period` steps of work.
+class InterruptPoll {
+public:
+    InterruptPoll(InterruptQuery query, std::int64_t period)
+        : query_(query), period_(period), left_(period) {}
+
+    // Counts `steps` more steps; true when the query, asked at the end of a
+    // period, says stop.
+    bool Stop(std::int64_t steps = 1) {
+        left_ -= steps;
+        if (__builtin_expect(left_ > 0, 1)) return false;  // the question stays off the hot path
+        left_ = period_;
+        return query_();
+    }
+
+private:
+    InterruptQuery query_;
+    std::int64_t period_;
+    std::int64_t left_;  // steps until the next question
+};
+
+// In place of InterruptPoll when there is nothing to ask: the loops compile to
+// what they are without any poll.
+struct NoInterruptPoll {
+    constexpr bool Stop(std::int64_t = 1) const { return false; }
+};
+
+// body(poll) with an InterruptPoll on `query`, or with NoInterruptPoll when the
+// query is null; body returns false when it stopped, and so does this.
+template <class Body>
+bool WithInterruptPoll(InterruptQuery query, std::int64_t period, Body&& body) {
+    if (!query) {
+        NoInterruptPoll never;
+        return body(never);
+    }
+    InterruptPoll poll(query, period);
+    return body(poll);
+}
+
+#endif

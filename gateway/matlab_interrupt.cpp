@@ -1,0 +1,37 @@
+// The interrupt query of MATLAB-compatible hosts: utIsInterruptPending, in the
+// host's libut. The plug-ins import from libmx and libmex only, so it is looked
+// up at run time among what the process has already loaded; a host without it
+// offers no query, and nothing is polled.
+#ifdef _WIN32
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#else
+#include <dlfcn.h>
+#endif
+
+#if defined(__GLIBC__) && defined(__x86_64__)
+// dlsym's first version, which every glibc has (in libdl before 2.34, in libc
+// since), rather than 2.34's: the plug-ins still load on systems older than that.
+__asm__(".symver dlsym,dlsym@GLIBC_2.2.5");
+#endif
+
+#include "host_interrupt.hpp"
+
+namespace {
+
+constexpr const char* kQueryName = "utIsInterruptPending";
+
+void* LookUp() {
+#ifdef _WIN32
+    const HMODULE ut = GetModuleHandleA("libut.dll");
+    return ut ? reinterpret_cast<void*>(GetProcAddress(ut, kQueryName)) : nullptr;
+#else
+    return dlsym(RTLD_DEFAULT, kQueryName);
+#endif
+}
+
+}  // namespace
+
+InterruptQuery mexgate::host_interrupt_query() {
+    return reinterpret_cast<InterruptQuery>(LookUp());
+}

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# octave_interrupt.sh OCTAVE_CLI PLUGIN_DIR
+# Ctrl-C in GNU Octave: one octave-cli process reads commands from a pipe and
+# starts a call of several seconds; a second after the call starts it gets
+# SIGINT. The call must end with the plug-in's interrupted error within 0.5 s of
+# the signal, leave its output unassigned, and the same process must then give
+# the right result of a small call. Done for the distance transform and the
+# path map.
+set -euo pipefail
+octave=$1
+plugins=$2
+limit_ms=500
+
+work=$(mktemp -d)
+pid=
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+mkfifo "$work/in"
+"$octave" --norc --no-history --no-window-system <"$work/in" >"$work/out" 2>&1 &
+pid=$!
+exec 3>"$work/in"
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+fail() {
+  echo "FAIL: $1"
+  echo "--- Octave's output:"
+  cat "$work/out"
+  exit 1
+}
+
+# Waits up to $2 seconds for a line of Octave's output matching $1.
+await() {
+  local deadline=$(($(now_ms) + $2 * 1000))
+  until grep -q -- "$1" "$work/out"; do
+    [ "$(now_ms)" -lt "$deadline" ] || fail "no '$1' within $2 s"
+    kill -0 "$pid" 2>/dev/null || fail "octave-cli ended before printing '$1'"
+    sleep 0.005
+  done
+}
+
+send() { printf '%s\n' "$1" >&3; }
+
+send "addpath ('$plugins'); disp ('ready'); fflush (stdout);"
+await '^ready' 60
+
+# interrupt NAME SETUP CALL OUTPUT CHECK
+#   SETUP makes the inputs, CALL assigns OUTPUT in a call of several seconds,
+#   CHECK is a small call that must then give the right result.
+interrupt() {
+  local name=$1 setup=$2 call=$3 output=$4 check=$5
+  send "$setup clear $output; printf ('start %s\n', '$name'); fflush (stdout);"
+  send "try, $call; e = 'finished'; catch err, e = err.identifier; end, printf ('end %s %s\n', '$name', e);"
+  send "printf ('assigned %s %d\n', '$name', exist ('$output', 'var')); fflush (stdout);"
+  await "^start $name" 120
+  sleep 1
+  local sent
+  sent=$(now_ms)
+  kill -INT "$pid"
+  await "^end $name " 30
+  local took=$(($(now_ms) - sent))
+  grep -q "^end $name $name:interrupted$" "$work/out" || fail "$name was not interrupted"
+  [ "$took" -le "$limit_ms" ] || fail "$name stopped $took ms after SIGINT (limit $limit_ms ms)"
+  await "^assigned $name" 10
+  grep -q "^assigned $name 0" "$work/out" || fail "$name left its output assigned"
+  send "$check printf ('next %s ok\n', '$name'); fflush (stdout);"
+  await "^next $name ok" 30
+  echo "ok $name: interrupted $took ms after SIGINT; the next call was right"
+}
+
+interrupt sev_distance_transform_3d_dll \
+  "BW = zeros (200, 200, 200, 'uint8'); BW(50, 50, 50) = 1; BW(150, 150, 150) = 1;" \
+  "D = sev_distance_transform_3d_dll (BW)" D \
+  "BW = zeros (5, 5, 5, 'uint8'); BW(3, 3, 3) = 1; D = sev_distance_transform_3d_dll (BW); assert (D(3, 3, 2), 1); assert (D(2, 2, 3), 1 + sqrt (2) / 2, 1e-12);"
+
+interrupt seeded_path_map \
+  "I = ones (4096);" \
+  "[dx, dy] = seeded_path_map (I, 2048, 2048)" dx \
+  "[dx, dy] = seeded_path_map (ones (3), 2, 2); assert (dx, int8 ([1 0 -1; 1 0 -1; 1 0 -1])); assert (dy, int8 ([1 1 1; 0 0 0; -1 -1 -1]));"
+
+send "exit (0)"
+exec 3>&-
+wait "$pid"
+pid=
