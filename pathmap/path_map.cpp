@@ -6,8 +6,6 @@
 #include <new>
 #include <utility>
 
-#include "active_list.hpp"
-
 std::int64_t ExpansionLimit(double radius, std::int64_t pixels) {
     const double disc = (3.14 * radius) * radius + 0.5;
     if (!(disc < 9223372036854775808.0)) return pixels;  // 2^63: the cast would overflow
@@ -39,13 +37,13 @@ private:
     T* data_;
 };
 
-// The active list, with the selection of fFindMinG and the lookup of fFindLinInd at
-// O(log n) and O(1) per change. Entries stand at the positions the unsorted list
-// gives them (appended at the end, removed by moving the last entry into the hole).
-// A tournament tree over the positions holds at its root the least (cost, position)
-// pair, which is fFindMinG's answer: costs at or above kSearchStart and NaN count as
-// +infinity, so when no cost is below it the lowest position, 0, wins. A slot per
-// pixel says where the pixel stands.
+// The active list, with the selection of fFindMinG and the lookup of fFindLinInd
+// (tests/active_list.cpp) at O(log n) and O(1) per change. Entries stand at the
+// positions the unsorted list gives them (appended at the end, removed by moving the
+// last entry into the hole). A tournament tree over the positions holds at its root
+// the least (cost, position) pair, which is fFindMinG's answer: costs at or above
+// kSearchStart and NaN count as +infinity, so when no cost is below it the lowest
+// position, 0, wins. A slot per pixel says where the pixel stands.
 class ActiveList {
 public:
     struct Entry {

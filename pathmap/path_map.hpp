@@ -11,6 +11,10 @@
 // Step weights indexed by whether the step is straight (1) or diagonal (0).
 constexpr float kStepWeight[2] = {1.0f, 0.71f};
 
+// The choice of the next pixel to expand ranks costs at or above this one, and NaN,
+// after every cost below it and level with one another.
+constexpr float kSearchStart = 1e15f;
+
 // The most pixels a radius lets the propagation expand: (3.14 * radius) * radius + 0.5
 // truncated toward zero, at most `pixels`. A value beyond the 64-bit range (or a NaN
 // radius) allows every pixel.
@@ -26,9 +30,9 @@ struct ScratchAllocator {
 
 // Expands pixels in order of least accumulated cost from the seed, at most
 // ExpansionLimit(radius, rows * cols) of them, ties broken as the unsorted active list
-// with fFindMinG, fFindLinInd and removal by moving the last entry into the hole
-// breaks them. Sizes and coordinates are 64-bit, so images of any shape work; an image
-// with no pixels is left alone whatever the seed. The active list grows as needed; an
+// of tests/active_list.hpp (fFindMinG, fFindLinInd, and removal by moving the last
+// entry into the hole) breaks them. Sizes and coordinates are 64-bit, so images of any shape work;
+// an image with no pixels is left alone whatever the seed. The active list grows as needed; an
 // exception from scratch.allocate (or std::bad_alloc for a list past 2^31 entries)
 // passes through after every block taken has been released.
 //   image:  rows*cols doubles, column-major (row y, column x at y + x*rows); read only.

@@ -1,4 +1,4 @@
-// The fast propagation against the literal one on a random cost image, seed at the
+// The fast propagation against literal_path_map.cpp's on a random cost image, seed at the
 // centre, default radius (every pixel is expanded); then the cost of polling for
 // interrupts (PollingCost).
 #include <benchmark/benchmark.h>

@@ -1,5 +1,5 @@
-// The fast propagation against the literal one on random images: every step of
-// both outputs must agree, ties included.
+// The fast propagation against the reference of literal_path_map.cpp on random
+// images: every step of both outputs must agree, ties included.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -142,7 +142,8 @@ TEST(Differential, LargeImagesAndRadii) {
 }
 
 // A free middle row is expanded end to end before anything else, leaving both outer
-// rows in the active list: 12000 entries, past the fixed list's 10000.
+// rows in the active list: 12000 entries, past the 10000 that literal_path_map.cpp
+// starts with.
 TEST(Differential, ActiveListPastTenThousand) {
     Rng rng(11);
     Problem p = LargeProblem(

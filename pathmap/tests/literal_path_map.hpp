@@ -1,5 +1,5 @@
-// The propagation transcribed step by step on the linear searches fFindMinG and
-// fFindLinInd: the reference that the fast kernel is tested and timed against.
+// The reference propagation, step by step on the linear searches fFindMinG and
+// fFindLinInd of active_list.hpp: what the fast kernel is tested and timed against.
 #ifndef PATHMAP_TESTS_LITERAL_PATH_MAP_HPP
 #define PATHMAP_TESTS_LITERAL_PATH_MAP_HPP
 
@@ -7,7 +7,7 @@
 
 // Same contract as fSeededPathMap for images of at most 32767 rows and columns.
 // The active list starts with 10000 entries and doubles when full, so large radii
-// run to the end; up to 10000 entries it is the fixed list.
+// run to the end.
 //   image:  rows*cols doubles, column-major; read only.
 //   dx, dy: rows*cols bytes, zero-filled by the caller; on exit the column and row
 //           step from each reached pixel to its predecessor, 0 elsewhere.

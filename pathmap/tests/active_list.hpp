@@ -1,9 +1,12 @@
-// The active list of the seeded path map: its record and the two linear searches
-// whose answers decide the order of expansion.
-#ifndef PATHMAP_ACTIVE_LIST_HPP
-#define PATHMAP_ACTIVE_LIST_HPP
+// The reference active list: its record and the two linear searches whose answers
+// decide the order of expansion. literal_path_map.cpp propagates on them; the shipped
+// kernel (path_map.cpp) keeps its own ActiveList and is tested to choose as they do.
+#ifndef PATHMAP_TESTS_ACTIVE_LIST_HPP
+#define PATHMAP_TESTS_ACTIVE_LIST_HPP
 
 #include <cstdint>
+
+#include "path_map.hpp"
 
 // One pixel that has been reached and not yet expanded.
 struct SEntry {
@@ -13,9 +16,6 @@ struct SEntry {
     float g;              // accumulated cost from the seed
 };
 static_assert(sizeof(SEntry) == 24, "an entry is 24 bytes: 2 + 2, padding, 8, 4, padding");
-
-// A selection starts from this cost: an entry at or above it, or NaN, is never chosen.
-constexpr float kSearchStart = 1e15f;
 
 // Position of the first entry with the least g below kSearchStart; 0 when no entry
 // is below it and when count <= 0.
