@@ -209,7 +209,7 @@ endfunction()
 
 function(add_host_test name)
   cmake_parse_arguments(T "" "PLUGIN" "SOURCES;LIBS" ${ARGN})
-  add_executable(${name} ${T_SOURCES})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/host/plugin_under_test.cpp)
   target_link_libraries(${name} PRIVATE ${T_LIBS} testhost GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     MEX_PLUGIN_PATH="$<TARGET_FILE:${T_PLUGIN}_matlab>")

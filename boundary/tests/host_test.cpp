@@ -15,11 +15,6 @@ namespace {
 
 using testhost::Array;
 
-const testhost::Plugin& Plugin() {
-    static testhost::Plugin plugin(MEX_PLUGIN_PATH);
-    return plugin;
-}
-
 // 5x5x5 uint8 volume with the cube 1..3 set to 1.
 Array ShellVolume() {
     Array v = testhost::numeric(mxUINT8_CLASS, {5, 5, 5});
@@ -50,7 +45,7 @@ class Refusals : public testing::TestWithParam<Refusal> {};
 TEST_P(Refusals, RaiseBeforeCreatingAnything) {
     const Refusal& c = GetParam();
     Array input = testhost::numeric(c.classid, c.dims);
-    auto r = Plugin().call(1, {input.get()});
+    auto r = testhost::plugin_under_test().call(1, {input.get()});
     ASSERT_TRUE(r.raised);
     EXPECT_EQ(r.identifier, c.identifier);
     EXPECT_EQ(r.message, c.message);
@@ -99,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Inputs, Refusals,
                          });
 
 TEST(BoundaryHost, NoInputsIsRefusedWithoutReadingAnything) {
-    auto r = Plugin().call(1, {});
+    auto r = testhost::plugin_under_test().call(1, {});
     ASSERT_TRUE(r.raised);
     EXPECT_EQ(r.identifier, "nol_binary_boundary_detection:usage");
     EXPECT_EQ(r.calls, std::vector<std::string>{"mexErrMsgIdAndTxt"});
@@ -108,7 +103,7 @@ TEST(BoundaryHost, NoInputsIsRefusedWithoutReadingAnything) {
 TEST(BoundaryHost, OutputIsUint8OfTheInputShapeAndInputIsUnchanged) {
     Array v = ShellVolume();
     Array before = ShellVolume();
-    auto r = Plugin().call(0, {v.get()});  // nlhs 0 still fills slot 0
+    auto r = testhost::plugin_under_test().call(0, {v.get()});  // nlhs 0 still fills slot 0
     ASSERT_FALSE(r.raised) << r.message;
     const mxArray* b = r.outputs[0].get();
     ASSERT_NE(b, nullptr);
@@ -136,7 +131,7 @@ TEST(BoundaryHost, LabelIsTruncatedTowardZero) {
                         {4294967297.0, 0},
                         {-1e300, 0}}) {
         Array label = testhost::scalar(c.label);
-        auto r = Plugin().call(1, {v.get(), label.get()});
+        auto r = testhost::plugin_under_test().call(1, {v.get(), label.get()});
         ASSERT_FALSE(r.raised) << r.message;
         EXPECT_EQ(Marked(r.outputs[0].get()), c.marked) << "label " << c.label;
     }
@@ -147,20 +142,22 @@ TEST(BoundaryHost, LabelOfAnotherClassIsReadAsItsValue) {
     Array label = testhost::numeric(mxINT16_CLASS, {1, 1});
     *testhost::data<std::int16_t>(label.get()) = 1;
     Array extra = testhost::scalar(0);
-    auto r = Plugin().call(1, {v.get(), label.get(), extra.get()});  // third input ignored
+    auto r = testhost::plugin_under_test().call(
+        1, {v.get(), label.get(), extra.get()});  // third input ignored
     ASSERT_FALSE(r.raised) << r.message;
     EXPECT_EQ(Marked(r.outputs[0].get()), 26u);
 }
 
 // Labels and outputs refused, and volumes too large for the 32-bit interface.
 TEST(BoundaryHost, RefusalTable) {
-    EXPECT_EQ(testhost::refusal_problems(Plugin(), "nol_binary_boundary_detection"),
-              std::vector<std::string>{});
+    EXPECT_EQ(
+        testhost::refusal_problems(testhost::plugin_under_test(), "nol_binary_boundary_detection"),
+        std::vector<std::string>{});
 }
 
 TEST(BoundaryHost, EmptyVolumeGivesEmptyOutputOfItsShape) {
     Array v = testhost::numeric(mxUINT8_CLASS, {0, 4, 4});
-    auto r = Plugin().call(1, {v.get()});
+    auto r = testhost::plugin_under_test().call(1, {v.get()});
     ASSERT_FALSE(r.raised) << r.message;
     EXPECT_EQ(testhost::dims(r.outputs[0].get()), (std::vector<int>{0, 4, 4}));
 }
@@ -172,15 +169,15 @@ TEST(BoundaryHost, InterruptStopsTheCallAtAnyPoll) {
         Array v = testhost::numeric(mxUINT8_CLASS, dims);
         auto* p = testhost::data<std::uint8_t>(v.get());
         for (std::size_t i = 0; i < testhost::element_count(v.get()); i += 3) p[i] = 1;
-        testhost::ExpectInterruptibleAtEveryPoll(Plugin(), "nol_binary_boundary_detection", 1,
-                                                 {v.get()});
+        testhost::ExpectInterruptibleAtEveryPoll(testhost::plugin_under_test(),
+                                                 "nol_binary_boundary_detection", 1, {v.get()});
     }
 }
 
 TEST(BoundaryHost, HostCallsComeInOrder) {
     Array v = ShellVolume();
     Array label = testhost::scalar(1);
-    auto r = Plugin().call(1, {v.get(), label.get()});
+    auto r = testhost::plugin_under_test().call(1, {v.get(), label.get()});
     EXPECT_EQ(r.calls,
               (std::vector<std::string>{
                   "mxIsClass", "mxGetNumberOfDimensions_700", "mxGetDimensions_700", "mxGetPr",

@@ -41,11 +41,6 @@ using testhost::Array;
 
 constexpr const char* kName = "sev_distance_transform_3d_dll";
 
-const testhost::Plugin& Plugin() {
-    static testhost::Plugin plugin(MEX_PLUGIN_PATH);
-    return plugin;
-}
-
 Array Volume(std::vector<int> dims) { return testhost::numeric(mxUINT8_CLASS, std::move(dims)); }
 
 Array Checkerboard(int size) {
@@ -78,7 +73,7 @@ TEST_P(Refusals, RaiseBeforeCreatingAnything) {
     Array input = testhost::numeric(c.classid, c.dims);
     ASSERT_NE(input, nullptr);
     std::vector<const mxArray*> inputs(c.inputs, input.get());
-    auto r = Plugin().call(1, inputs);
+    auto r = testhost::plugin_under_test().call(1, inputs);
     ASSERT_TRUE(r.raised);
     EXPECT_EQ(r.identifier, std::string(kName) + ":" + c.mnemonic);
     EXPECT_EQ(r.message, c.message);
@@ -113,14 +108,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Outputs refused, and volumes too large for the 32-bit interface.
 TEST(DistanceHost, RefusalTable) {
-    EXPECT_EQ(testhost::refusal_problems(Plugin(), kName), std::vector<std::string>{});
+    EXPECT_EQ(testhost::refusal_problems(testhost::plugin_under_test(), kName),
+              std::vector<std::string>{});
 }
 
 // 2^31 voxels: the input's block is reserved but never touched.
 TEST(DistanceHost, RefusesTwoToThe31VoxelsBeforeOutput) {
     Array input = Volume({1024, 1024, 2048});
     ASSERT_NE(input, nullptr);
-    auto r = Plugin().call(1, {input.get()});
+    auto r = testhost::plugin_under_test().call(1, {input.get()});
     ASSERT_TRUE(r.raised);
     EXPECT_EQ(r.identifier, std::string(kName) + ":tooLarge");
     EXPECT_EQ(r.message, "The input matrix must have fewer than 2^31 elements!");
@@ -131,8 +127,8 @@ TEST(DistanceHost, RefusesTwoToThe31VoxelsBeforeOutput) {
 
 TEST(DistanceHost, CentreSourceThroughTheHost) {
     Array v = Volume({5, 5, 5});
-    testhost::data<std::uint8_t>(v.get())[62] = 1;  // (2, 2, 2)
-    auto r = Plugin().call(0, {v.get()});           // nlhs 0 still fills slot 0
+    testhost::data<std::uint8_t>(v.get())[62] = 1;              // (2, 2, 2)
+    auto r = testhost::plugin_under_test().call(0, {v.get()});  // nlhs 0 still fills slot 0
     ASSERT_FALSE(r.raised) << r.message;
     EXPECT_EQ(r.calls, kSuccessCalls);
     const mxArray* d = r.outputs[0].get();
@@ -152,7 +148,7 @@ TEST(DistanceHost, CentreSourceThroughTheHost) {
 TEST(DistanceHost, EmptyAndThinVolumesGiveZerosOfTheirShape) {
     for (std::vector<int> dims : {std::vector<int>{0, 4, 4}, {2, 6, 6}, {0, 65536, 65536}}) {
         Array v = Volume(dims);
-        auto r = Plugin().call(1, {v.get()});
+        auto r = testhost::plugin_under_test().call(1, {v.get()});
         ASSERT_FALSE(r.raised) << r.message;
         EXPECT_EQ(testhost::dims(r.outputs[0].get()), dims);
         const double* p = testhost::data<double>(r.outputs[0].get());
@@ -164,7 +160,7 @@ TEST(DistanceHost, EmptyAndThinVolumesGiveZerosOfTheirShape) {
 // Dense sources queue more entries than there are voxels; the call still succeeds.
 TEST(DistanceHost, CheckerboardSucceeds) {
     Array v = Checkerboard(8);
-    auto r = Plugin().call(1, {v.get()});
+    auto r = testhost::plugin_under_test().call(1, {v.get()});
     ASSERT_FALSE(r.raised) << r.identifier << " " << r.message;
     const double* p = testhost::data<double>(r.outputs[0].get());
     EXPECT_EQ(p[1 + 8 * (1 + 8 * 2)], 0.0);                          // (1, 1, 2), a source
@@ -176,7 +172,7 @@ TEST(DistanceHost, InterruptStopsTheCallAtAnyPoll) {
     Array v = Volume({40, 40, 40});
     testhost::data<std::uint8_t>(v.get())[1 + 40 * (1 + 40 * 1)] = 1;
     testhost::data<std::uint8_t>(v.get())[20 + 40 * (30 + 40 * 10)] = 1;
-    testhost::ExpectInterruptibleAtEveryPoll(Plugin(), kName, 1, {v.get()});
+    testhost::ExpectInterruptibleAtEveryPoll(testhost::plugin_under_test(), kName, 1, {v.get()});
 }
 
 // Each of the kernel's array allocations in turn fails: the first heap block, the
@@ -191,7 +187,7 @@ TEST(DistanceHost, ScratchMemoryFailureBecomesAHostError) {
         SCOPED_TRACE(testing::Message() << "allocation " << failing);
         const long before = live_arrays;
         fail_countdown = failing;
-        auto r = Plugin().call(1, {v.get()});
+        auto r = testhost::plugin_under_test().call(1, {v.get()});
         const bool exhausted = fail_countdown == 0;
         fail_countdown = 0;
         EXPECT_TRUE(exhausted);
@@ -202,7 +198,7 @@ TEST(DistanceHost, ScratchMemoryFailureBecomesAHostError) {
         EXPECT_EQ(live_arrays, before);
         EXPECT_EQ(r.leaked_blocks, 0u);
     }
-    auto r = Plugin().call(1, {v.get()});  // and the next call works
+    auto r = testhost::plugin_under_test().call(1, {v.get()});  // and the next call works
     EXPECT_FALSE(r.raised) << r.message;
 }
 

@@ -15,11 +15,6 @@ namespace {
 
 using testhost::Array;
 
-const testhost::Plugin& Plugin() {
-    static testhost::Plugin plugin(MEX_PLUGIN_PATH);
-    return plugin;
-}
-
 Array Filled(int rows, int cols, double value) {
     Array a = testhost::numeric(mxDOUBLE_CLASS, {rows, cols});
     std::fill_n(testhost::data<double>(a.get()), testhost::element_count(a.get()), value);
@@ -49,7 +44,7 @@ std::vector<int> Steps(const Array& a) {
 }
 
 testhost::CallResult CallPathMap(const std::vector<const mxArray*>& inputs) {
-    testhost::CallResult r = Plugin().call(2, inputs);
+    testhost::CallResult r = testhost::plugin_under_test().call(2, inputs);
     EXPECT_FALSE(r.raised) << r.identifier << ": " << r.message;
     EXPECT_EQ(r.leaked_blocks, 0u);
     return r;
@@ -128,13 +123,14 @@ TEST(SeededPathMap, ImageWiderThan32767Columns) {
 TEST(SeededPathMap, InterruptStopsTheCallAtAnyPoll) {
     Array image = Filled(300, 300, 1.0);
     Array x = testhost::scalar(150), y = testhost::scalar(150);
-    testhost::ExpectInterruptibleAtEveryPoll(Plugin(), "seeded_path_map", 2,
+    testhost::ExpectInterruptibleAtEveryPoll(testhost::plugin_under_test(), "seeded_path_map", 2,
                                              {image.get(), x.get(), y.get()});
 }
 
 // Every refusal, and that it comes before any output or memory.
 TEST(SeededPathMap, RefusalTable) {
-    EXPECT_EQ(testhost::refusal_problems(Plugin(), "seeded_path_map"), std::vector<std::string>{});
+    EXPECT_EQ(testhost::refusal_problems(testhost::plugin_under_test(), "seeded_path_map"),
+              std::vector<std::string>{});
 }
 
 }  // namespace

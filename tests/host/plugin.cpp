@@ -9,6 +9,8 @@
 #endif
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -51,6 +53,14 @@ Plugin::Plugin(const std::string& path) : handle_(open_library(path)) {
 }
 
 Plugin::~Plugin() { close_library(handle_); }
+
+const Plugin& loaded(const std::string& path) {
+    // Never destroyed, so that no plug-in is unloaded before the process ends.
+    static auto& plugins = *new std::map<std::string, std::unique_ptr<Plugin>>;
+    std::unique_ptr<Plugin>& plugin = plugins[path];
+    if (!plugin) plugin = std::make_unique<Plugin>(path);
+    return *plugin;
+}
 
 CallResult Plugin::call(int nlhs, const std::vector<const mxArray*>& inputs) const {
     std::vector<mxArray*> plhs(static_cast<size_t>(std::max(nlhs, 1)), nullptr);

@@ -81,6 +81,14 @@ private:
     void (*entry_)(int, mxArray**, int, const mxArray**);
 };
 
+// The plug-in at path, loaded on first use and kept loaded until the process ends, as
+// a host session keeps it (libFuzzer, too, reads a module's coverage counters to the
+// end). Throws std::runtime_error when it cannot be loaded.
+const Plugin& loaded(const std::string& path);
+
+// The plug-in that a host test program drives: the PLUGIN of its add_host_test.
+const Plugin& plugin_under_test();
+
 }  // namespace testhost
 
 // 1 where the plug-ins are ELF objects. A host test that needs that (it inspects

@@ -114,16 +114,6 @@ std::string PluginPath(const std::string& name) {
     return std::string(MEX_PLUGIN_DIR) + "/" + name + ".mexa64";
 }
 
-// The plug-ins stay loaded for the whole run, as in a host session.
-const testhost::Plugin& Load(const std::string& name) {
-    static std::vector<std::pair<std::string, std::unique_ptr<testhost::Plugin>>> loaded;
-    for (const auto& [n, p] : loaded) {
-        if (n == name) return *p;
-    }
-    loaded.emplace_back(name, std::make_unique<testhost::Plugin>(PluginPath(name)));
-    return *loaded.back().second;
-}
-
 Array Filled(mxClassID classid, std::vector<int> dims, const std::function<double(int)>& value) {
     Array a = testhost::numeric(classid, std::move(dims));
     const std::size_t n = testhost::element_count(a.get());
@@ -218,7 +208,7 @@ std::size_t Allocations(Source source) {
 // Makes allocation 1, 2, ... of the call fail in turn until a call gets through,
 // checking each failed call; returns how many allocations the call makes.
 std::size_t FailEachAllocation(const Scenario& s, Source source) {
-    const testhost::Plugin& plugin = Load(s.plugin);
+    const testhost::Plugin& plugin = testhost::loaded(PluginPath(s.plugin));
     const std::vector<Array> inputs = s.inputs();
     std::vector<const mxArray*> raw;
     for (const Array& a : inputs) raw.push_back(a.get());

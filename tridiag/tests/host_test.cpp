@@ -23,11 +23,6 @@ using testhost::Array;
 using Vec = std::vector<double>;
 using Dims = std::vector<int>;
 
-const testhost::Plugin& Plugin() {
-    static testhost::Plugin plugin(MEX_PLUGIN_PATH);
-    return plugin;
-}
-
 Array Double(const Vec& values, Dims dims) {
     Array a = testhost::numeric(mxDOUBLE_CLASS, std::move(dims));
     std::copy(values.begin(), values.end(), testhost::data<double>(a.get()));
@@ -59,7 +54,7 @@ const Vec kA{2, 5, 11}, kB{1, 2}, kC{4, 6}, kL{2, 2}, kD{2, 3, 7}, kU{1, 2}, kF{
 TEST(ThomasHost, WorkedExampleFromRowsAndColumnsGivesColumns) {
     for (auto make : {Column, Row}) {
         Array a = make(kA), b = make(kB), c = make(kC);
-        auto r = Plugin().call(3, {a.get(), b.get(), c.get()});
+        auto r = testhost::plugin_under_test().call(3, {a.get(), b.get(), c.get()});
         ASSERT_FALSE(r.raised) << r.message;
         EXPECT_EQ(ColumnValues(r.outputs[0], 2), kL);
         EXPECT_EQ(ColumnValues(r.outputs[1], 3), kD);
@@ -67,7 +62,7 @@ TEST(ThomasHost, WorkedExampleFromRowsAndColumnsGivesColumns) {
         EXPECT_EQ(Count(r.calls, "mxCreateDoubleMatrix_700"), 3);
 
         Array l = make(kL), d = make(kD), u = make(kU), f = make(kF);
-        auto s = Plugin().call(1, {l.get(), d.get(), u.get(), f.get()});
+        auto s = testhost::plugin_under_test().call(1, {l.get(), d.get(), u.get(), f.get()});
         ASSERT_FALSE(s.raised) << s.message;
         EXPECT_EQ(ColumnValues(s.outputs[0], 3), kX);
         // Scratch comes from the process heap, not from the host.
@@ -78,15 +73,15 @@ TEST(ThomasHost, WorkedExampleFromRowsAndColumnsGivesColumns) {
 
 TEST(ThomasHost, ZeroPivotGivesInfinitiesAndNaNs) {
     Array a = Column({0, 1}), b = Column({1}), c = Column({1});
-    auto r = Plugin().call(3, {a.get(), b.get(), c.get()});
+    auto r = testhost::plugin_under_test().call(3, {a.get(), b.get(), c.get()});
     ASSERT_FALSE(r.raised) << r.message;
     const double inf = INFINITY;
     EXPECT_EQ(ColumnValues(r.outputs[0], 1), Vec{inf});
     EXPECT_EQ(ColumnValues(r.outputs[1], 2), (Vec{0, -inf}));
     EXPECT_EQ(ColumnValues(r.outputs[2], 1), Vec{1});
     Array f = Column({1, 1});
-    auto s =
-        Plugin().call(1, {r.outputs[0].get(), r.outputs[1].get(), r.outputs[2].get(), f.get()});
+    auto s = testhost::plugin_under_test().call(
+        1, {r.outputs[0].get(), r.outputs[1].get(), r.outputs[2].get(), f.get()});
     const Vec x = ColumnValues(s.outputs[0], 2);
     ASSERT_EQ(x.size(), 2u);
     EXPECT_TRUE(std::isnan(x[0]) && std::isnan(x[1]));
@@ -96,37 +91,38 @@ TEST(ThomasHost, ZeroPivotGivesInfinitiesAndNaNs) {
 // off-diagonals are read only as far as needed.
 TEST(ThomasHost, OrderComesFromTheFirstOrLastInput) {
     Array a = Double({4, 1, 1, 4}, {2, 2}), b = Column({1, 1, 1, 99}), c = Column({1, 1, 1, 99});
-    auto r = Plugin().call(3, {a.get(), b.get(), c.get()});
+    auto r = testhost::plugin_under_test().call(3, {a.get(), b.get(), c.get()});
     ASSERT_FALSE(r.raised) << r.message;
     ColumnValues(r.outputs[1], 4);
     ColumnValues(r.outputs[0], 3);
 
     Array l = Column({2, 2, 99}), d = Column({2, 3, 7, 99}), u = Column({1, 2, 99}), f = Row(kF);
-    auto s = Plugin().call(1, {l.get(), d.get(), u.get(), f.get()});
+    auto s = testhost::plugin_under_test().call(1, {l.get(), d.get(), u.get(), f.get()});
     ASSERT_FALSE(s.raised) << s.message;
     EXPECT_EQ(ColumnValues(s.outputs[0], 3), kX);
 }
 
 TEST(ThomasHost, OrderOneReadsNeitherOffDiagonal) {
     Array a = Column({-4}), empty = Column({});
-    auto r = Plugin().call(3, {a.get(), empty.get(), empty.get()});
+    auto r = testhost::plugin_under_test().call(3, {a.get(), empty.get(), empty.get()});
     ASSERT_FALSE(r.raised) << r.message;
     EXPECT_EQ(ColumnValues(r.outputs[0], 0), Vec{});
     EXPECT_EQ(ColumnValues(r.outputs[1], 1), Vec{-4});
     EXPECT_EQ(ColumnValues(r.outputs[2], 0), Vec{});
 
     Array f = Column({2});
-    auto s = Plugin().call(1, {empty.get(), a.get(), empty.get(), f.get()});
+    auto s = testhost::plugin_under_test().call(1, {empty.get(), a.get(), empty.get(), f.get()});
     ASSERT_FALSE(s.raised) << s.message;
     EXPECT_EQ(ColumnValues(s.outputs[0], 1), Vec{-0.5});
 }
 
 TEST(ThomasHost, EmptyInputsGiveEmptyColumns) {
     Array empty = Double({}, {0, 0});
-    auto r = Plugin().call(3, {empty.get(), empty.get(), empty.get()});
+    auto r = testhost::plugin_under_test().call(3, {empty.get(), empty.get(), empty.get()});
     ASSERT_FALSE(r.raised) << r.message;
     for (const Array& out : r.outputs) EXPECT_EQ(ColumnValues(out, 0), Vec{});
-    auto s = Plugin().call(1, {empty.get(), empty.get(), empty.get(), empty.get()});
+    auto s =
+        testhost::plugin_under_test().call(1, {empty.get(), empty.get(), empty.get(), empty.get()});
     ASSERT_FALSE(s.raised) << s.message;
     EXPECT_EQ(ColumnValues(s.outputs[0], 0), Vec{});
 }
@@ -136,7 +132,7 @@ TEST(ThomasHost, FewerOutputsFillOnlyTheSlotsThatExist) {
     Array a = Row(kA), b = Row(kB), c = Row(kC);
     const Vec want[] = {kL, kD, kU};
     for (int nlhs : {0, 1, 2}) {
-        auto r = Plugin().call(nlhs, {a.get(), b.get(), c.get()});
+        auto r = testhost::plugin_under_test().call(nlhs, {a.get(), b.get(), c.get()});
         ASSERT_FALSE(r.raised) << r.message;
         const std::size_t slots = std::max(nlhs, 1);
         ASSERT_EQ(r.outputs.size(), slots);
@@ -154,11 +150,13 @@ TEST(ThomasHost, InterruptStopsTheCallAtAnyPoll) {
     Array a = Column(Vec(n, 4.0)), b = Column(Vec(n, 1.0)), c = Column(Vec(n, -1.0));
     for (int nlhs : {3, 1}) {
         SCOPED_TRACE(testing::Message() << "factors, nlhs " << nlhs);
-        testhost::ExpectInterruptibleAtEveryPoll(Plugin(), "sev_tridiagonal_Thomas", nlhs,
+        testhost::ExpectInterruptibleAtEveryPoll(testhost::plugin_under_test(),
+                                                 "sev_tridiagonal_Thomas", nlhs,
                                                  {a.get(), b.get(), c.get()});
     }
     SCOPED_TRACE("solution");
-    testhost::ExpectInterruptibleAtEveryPoll(Plugin(), "sev_tridiagonal_Thomas", 1,
+    testhost::ExpectInterruptibleAtEveryPoll(testhost::plugin_under_test(),
+                                             "sev_tridiagonal_Thomas", 1,
                                              {b.get(), a.get(), c.get(), a.get()});
 }
 
@@ -167,7 +165,7 @@ TEST(ThomasHost, OtherInputCountsReturnAtOnce) {
     Array x = Column(kA);
     for (int nrhs : {0, 1, 2, 5, 6}) {
         std::vector<const mxArray*> inputs(nrhs, x.get());
-        auto r = Plugin().call(0, inputs);
+        auto r = testhost::plugin_under_test().call(0, inputs);
         EXPECT_FALSE(r.raised) << "nrhs " << nrhs;
         EXPECT_TRUE(r.calls.empty()) << "nrhs " << nrhs;
         for (const Array& out : r.outputs) EXPECT_EQ(out, nullptr);
@@ -176,7 +174,7 @@ TEST(ThomasHost, OtherInputCountsReturnAtOnce) {
 
 // Every refusal, and that it comes before any output or memory.
 TEST(ThomasHost, RefusalTable) {
-    EXPECT_EQ(testhost::refusal_problems(Plugin(), "sev_tridiagonal_Thomas"),
+    EXPECT_EQ(testhost::refusal_problems(testhost::plugin_under_test(), "sev_tridiagonal_Thomas"),
               std::vector<std::string>{});
 }
 
@@ -188,8 +186,9 @@ TEST(ThomasHost, OrderOfTwoToThe31IsRefused) {
     Array huge = testhost::numeric(mxDOUBLE_CLASS, {65536, 32768});
     if (!huge) GTEST_SKIP() << "no address space for a 16 GiB input";
     Array small = Column(kA);
-    auto r = Plugin().call(3, {huge.get(), small.get(), small.get()});
-    auto s = Plugin().call(1, {small.get(), small.get(), small.get(), huge.get()});
+    auto r = testhost::plugin_under_test().call(3, {huge.get(), small.get(), small.get()});
+    auto s =
+        testhost::plugin_under_test().call(1, {small.get(), small.get(), small.get(), huge.get()});
     for (const auto* result : {&r, &s}) {
         ASSERT_TRUE(result->raised);
         EXPECT_EQ(result->identifier, kTooLarge);
@@ -228,7 +227,7 @@ int CallWithoutRoomForScratch(const MemoryCase& c) {
     const std::uint64_t limit = AddressSpaceInUse() + c.output_bytes + (64u << 20);
     const rlimit cap{limit, limit};
     if (setrlimit(RLIMIT_AS, &cap) != 0) return 2;
-    auto r = Plugin().call(c.nlhs, c.inputs);
+    auto r = testhost::plugin_under_test().call(c.nlhs, c.inputs);
     std::fprintf(stderr, "raised %d id '%s' message '%s'\n", r.raised, r.identifier.c_str(),
                  r.message.c_str());
     return r.raised && r.leaked_blocks == 0 ? 0 : 1;
@@ -239,7 +238,7 @@ TEST(ThomasHostDeathTest, ScratchThatCannotBeHadEndsInAHostError) {
     constexpr int kRows = 1 << 24;  // 128 MiB a vector
     constexpr std::uint64_t kBytes = std::uint64_t{kRows} * sizeof(double);
     Array a = testhost::numeric(mxDOUBLE_CLASS, {kRows, 1});
-    Plugin();
+    testhost::plugin_under_test();  // loaded before the child caps its address space
     const MemoryCase cases[] = {
         {1, {a.get(), a.get(), a.get()}, kBytes},           // d and u in scratch
         {1, {a.get(), a.get(), a.get(), a.get()}, kBytes},  // y in scratch

@@ -68,12 +68,6 @@ std::vector<std::string> Contents(const Call& call) {
     return contents;
 }
 
-const testhost::Plugin& Load(const char* path) {
-    // Never unloaded: libFuzzer reads the module's coverage counters until the end.
-    static const testhost::Plugin* plugin = new testhost::Plugin(path);
-    return *plugin;
-}
-
 void CheckRefusal(const Model& model, const Refusal& expected, const testhost::CallResult& r) {
     FUZZ_REQUIRE(r.raised, "the call succeeded; documented: %s", expected.mnemonic);
     const std::string identifier = std::string(model.plugin) + ":" + expected.mnemonic;
@@ -90,12 +84,12 @@ void CheckRefusal(const Model& model, const Refusal& expected, const testhost::C
 }  // namespace
 
 int Initialize(const Model& model) {
-    Load(model.path);
+    testhost::loaded(model.path);
     return 0;
 }
 
 int Run(const Model& model, const std::uint8_t* data, std::size_t size) {
-    const testhost::Plugin& plugin = Load(model.path);
+    const testhost::Plugin& plugin = testhost::loaded(model.path);
     const Call call = Decode(data, size);
     const std::vector<std::string> before = Contents(call);
     const std::size_t arrays = testhost::faults::live_arrays();
