@@ -9,7 +9,8 @@
 #     with the help file copied beside each; install rules and the Octave package
 #     come from cmake/MexPackaging.cmake. Built on Windows, the MATLAB flavour is the
 #     .mexw64; built on macOS, it is a .mexmaci64 bundle.
-#   add_unit_test(<name> SOURCES ... [LIBS ...])         GoogleTest, label "unit"
+#   add_unit_test(<name> SOURCES ... [LIBS ...] [LABEL <label>])
+#                                                        GoogleTest, label "unit" unless given
 #   add_host_test(<name> PLUGIN <plugin> SOURCES ...)    the shipped plug-in in the test host,
 #                                                        label "host" (and "windows" under Wine)
 #   add_octave_test(<name> SCRIPT <file.m>)              octave-cli on build/octave, label "octave"
@@ -184,7 +185,10 @@ function(mex_add_gtest_program name label)
 endfunction()
 
 function(add_unit_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LABEL)
+    set(T_LABEL unit)
+  endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
   if(CMAKE_CROSSCOMPILING)
@@ -192,7 +196,7 @@ function(add_unit_test name)
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
-  _mex_gtest_cases(${name} unit)
+  _mex_gtest_cases(${name} ${T_LABEL})
 endfunction()
 
 # A GoogleTest program that drives shipped plug-ins through the test host; the

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "binary_boundary_detection.hpp"
+#include "reference_boundary.hpp"
 
 namespace {
 
@@ -33,23 +34,8 @@ std::vector<std::uint8_t> Detect(const Volume& vol, int label, InterruptQuery in
     return mask;
 }
 
-// Straightforward reading of the rule, with bounds tests instead of the interior
-// loop bounds, as an oracle for the vectorised kernel.
-std::vector<std::uint8_t> Oracle(const Volume& vol, int label) {
-    std::vector<std::uint8_t> mask(vol.v.size(), 0);
-    const int opposite = label == 0 ? 1 : 0;
-    const long column = vol.d0, slice = static_cast<long>(vol.d0) * vol.d1;
-    for (int k = 0; k < vol.d2; ++k)
-        for (int j = 0; j < vol.d1; ++j)
-            for (int i = 0; i < vol.d0; ++i) {
-                bool interior = i >= 1 && i <= vol.d0 - 2 && j >= 1 && j <= vol.d1 - 2 && k >= 1 &&
-                                k <= vol.d2 - 2;
-                long p = i + j * column + k * slice;
-                if (!interior || vol.v[p] != label) continue;
-                for (long step : {-1L, 1L, -column, column, -slice, slice})
-                    if (vol.v[p + step] == opposite) mask[p] = 1;
-            }
-    return mask;
+std::vector<std::uint8_t> Reference(const Volume& vol, int label) {
+    return ReferenceBoundary(vol.v.data(), vol.d0, vol.d1, vol.d2, label);
 }
 
 size_t Marked(const std::vector<std::uint8_t>& mask) {
@@ -125,12 +111,12 @@ TEST(BinaryBoundaryDetection, WritesOnlyOnesAndKeepsOtherBytes) {
     vol.cube(1, 2, 1);
     std::vector<std::uint8_t> mask(vol.v.size(), 7);
     BinaryBoundaryDetection(vol.v.data(), vol.d1, vol.d0, vol.d2, 1, mask.data());
-    auto expected = Oracle(vol, 1);
+    auto expected = Reference(vol, 1);
     for (size_t p = 0; p < mask.size(); ++p) EXPECT_EQ(mask[p], expected[p] ? 1 : 7) << p;
 }
 
 // Half of them through the polled scan.
-TEST(BinaryBoundaryDetection, MatchesOracleOnRandomVolumes) {
+TEST(BinaryBoundaryDetection, MatchesReferenceOnRandomVolumes) {
     std::mt19937 rng(12345);
     for (int trial = 0; trial < 200; ++trial) {
         Volume vol(1 + rng() % 19, 1 + rng() % 9, 1 + rng() % 9);
@@ -138,32 +124,9 @@ TEST(BinaryBoundaryDetection, MatchesOracleOnRandomVolumes) {
         for (auto& b : vol.v) b = static_cast<std::uint8_t>(rng() % levels);
         const int label = static_cast<int>(rng() % levels);
         const InterruptQuery interrupt = trial % 4 < 2 ? &NeverInterrupted : nullptr;
-        ASSERT_EQ(Detect(vol, label, interrupt), Oracle(vol, label))
+        ASSERT_EQ(Detect(vol, label, interrupt), Reference(vol, label))
             << vol.d0 << "x" << vol.d1 << "x" << vol.d2 << " label " << label;
     }
-}
-
-// 3 x 3 x 238609295 voxels: just over 2^31, so linear indices pass 32 bits.
-TEST(BinaryBoundaryDetection, IndexesVolumesBeyondTwoToThe31) {
-    const int depth = 238609295;
-    const size_t n = size_t{9} * depth;
-    ASSERT_GT(n, size_t{1} << 31);
-    std::vector<std::uint8_t> volume(n, 0), mask(n, 0);
-    const size_t centre = 4;  // (1, 1) within a slice
-    const int k = depth - 2;  // the last interior slice
-    volume[centre + size_t{9} * k] = 1;
-    EXPECT_TRUE(
-        BinaryBoundaryDetection(volume.data(), 3, 3, depth, 1, mask.data(), &NeverInterrupted));
-    EXPECT_EQ(mask[centre + size_t{9} * k], 1);
-    mask[centre + size_t{9} * k] = 0;
-    volume[centre + size_t{9} * k] = 0;
-    volume[centre + size_t{9} * (k + 1)] =
-        1;  // a 1 on the last face: its neighbour is marked by label 0
-    BinaryBoundaryDetection(volume.data(), 3, 3, depth, 0, mask.data());
-    EXPECT_EQ(mask[centre + size_t{9} * k], 1);
-    size_t marked = 0;
-    for (auto b : mask) marked += b;
-    EXPECT_EQ(marked, 1u);
 }
 
 }  // namespace

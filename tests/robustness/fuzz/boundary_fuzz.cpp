@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver.hpp"
+#include "reference_boundary.hpp"
 
 namespace {
 
@@ -38,27 +39,14 @@ Refusal Expected(const Call& c) {
     return c.inputs.size() >= 2 ? LabelRefusal(c.inputs[1].get()) : Refusal{};
 }
 
-// The rule read literally: an interior voxel holding the label with a face
-// neighbour holding the opposite value. -1 stands for a label that marks nothing.
+// The boundary of reference_boundary.hpp.
 std::vector<std::uint8_t> Boundary(const mxArray* volume, int label) {
     const std::vector<int> d = testhost::dims(volume);
-    std::vector<std::uint8_t> mask(testhost::element_count(volume), 0);
-    if (label < 0 || mask.empty()) return mask;  // empty: dimensions may be huge
-    const auto* v = testhost::data<std::uint8_t>(volume);
-    const int opposite = label == 0 ? 1 : 0;
-    const long column = d[0], slice = static_cast<long>(d[0]) * d[1];
-    for (int k = 1; k + 1 < d[2]; ++k)
-        for (int j = 1; j + 1 < d[1]; ++j)
-            for (int i = 1; i + 1 < d[0]; ++i) {
-                const long p = i + j * column + k * slice;
-                if (v[p] != label) continue;
-                for (long step : {-1L, 1L, -column, column, -slice, slice})
-                    if (v[p + step] == opposite) mask[p] = 1;
-            }
-    return mask;
+    return ReferenceBoundary(testhost::data<std::uint8_t>(volume), d[0], d[1], d[2], label);
 }
 
-// The first element truncated toward zero; NaN and values outside 0..255 mark nothing.
+// The first element truncated toward zero; NaN and values outside 0..255 mark nothing
+// (-1).
 int LabelOf(const Call& c) {
     if (c.inputs.size() < 2) return 0;
     const double t = std::trunc(mxGetScalar(c.inputs[1].get()));
