@@ -143,6 +143,15 @@ function(_mex_flavour target name suffix outdir help)
     VERBATIM)
 endfunction()
 
+# The ELF flavour's exports, needed libraries and run path, label "host"; the
+# Windows files have tests/windows/check_pe.sh.
+function(_mex_elf_plugin_test name)
+  add_test(NAME ${name}_elf
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/linux/check_elf.sh
+            ${CMAKE_NM} ${CMAKE_READELF} $<TARGET_FILE:${name}_matlab>)
+  set_tests_properties(${name}_elf PROPERTIES LABELS host TIMEOUT 60)
+endfunction()
+
 function(add_mex_plugin name)
   cmake_parse_arguments(P "" "HELP" "SOURCES;LIBS" ${ARGN})
   get_filename_component(help ${P_HELP} ABSOLUTE)
@@ -159,6 +168,9 @@ function(add_mex_plugin name)
     _mex_flavour(${name}_octave ${name} .mex ${CMAKE_BINARY_DIR}/octave ${help})
   endif()
 
+  if(NOT WIN32 AND NOT APPLE)
+    _mex_elf_plugin_test(${name})
+  endif()
   if(COMMAND _mex_windows_plugin_test)
     _mex_windows_plugin_test(${name})
   endif()

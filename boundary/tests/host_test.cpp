@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -184,33 +183,5 @@ TEST(BoundaryHost, HostCallsComeInOrder) {
                   "mxGetClassID", "mxIsSparse", "mxGetNumberOfDimensions_700",
                   "mxGetDimensions_700", "mxGetScalar", "mxCreateNumericArray_700", "mxGetPr"}));
 }
-
-#if TESTHOST_ELF
-// Standard output of a shell command; fails the test when the command fails.
-std::string Shell(const std::string& command) {
-    FILE* pipe = popen(command.c_str(), "r");
-    EXPECT_NE(pipe, nullptr);
-    std::string out;
-    char buf[256];
-    while (pipe && fgets(buf, sizeof buf, pipe)) out += buf;
-    EXPECT_EQ(pipe ? pclose(pipe) : -1, 0) << command;
-    return out;
-}
-
-// The shipped object exports mexFunction alone, bound to version node MEX.
-TEST(BoundaryHost, ExportsOnlyMexFunction) {
-    const std::string out = Shell(std::string("nm -D --defined-only --with-symbol-versions ") +
-                                  MEX_PLUGIN_PATH + " | awk '$2 != \"A\" {print $3}'");
-    // Absolute symbols (type A) name version nodes, not code or data.
-    EXPECT_EQ(out, "mexFunction@@MEX\n");
-}
-
-TEST(BoundaryHost, NeedsLibmxAndLibmex) {
-    const std::string out = Shell(std::string("readelf -d ") + MEX_PLUGIN_PATH + " | grep NEEDED");
-    EXPECT_NE(out.find("[libmx.so]"), std::string::npos) << out;
-    EXPECT_NE(out.find("[libmex.so]"), std::string::npos) << out;
-}
-
-#endif
 
 }  // namespace

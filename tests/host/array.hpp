@@ -16,6 +16,7 @@ struct mxArray_tag {
     bool sparse;
     void* real;  // zero-filled block, or null for classes without data
     void* imag;
+    std::size_t mapped = 0;  // bytes of each block when mapped rather than taken from malloc
 };
 
 namespace testhost::detail {

@@ -6,6 +6,10 @@
 #include <cstring>
 #include <set>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "array.hpp"
 #include "dimensions.hpp"
 #include "faults.hpp"
@@ -48,6 +52,27 @@ std::vector<std::size_t> widened(const int* dims, int ndim) {
 
 void* zeroed(size_t bytes) { return bytes ? std::calloc(bytes, 1) : nullptr; }
 
+#if defined(__linux__)
+// The arrays a test makes from this size up are mapped without reserving memory for
+// them (MAP_NORESERVE), so that inputs of 2^31 doubles, which the plug-ins must refuse
+// before reading them, can be made on a machine with less memory than that: pages
+// never written cost nothing.
+constexpr size_t kMapFrom = size_t{1} << 30;
+
+void* mapped_zeros(size_t bytes) {
+    void* block = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    return block == MAP_FAILED ? nullptr : block;
+}
+void unmap(void* block, size_t bytes) {
+    if (block) munmap(block, bytes);
+}
+#else
+constexpr size_t kMapFrom = SIZE_MAX;
+void* mapped_zeros(size_t) { return nullptr; }
+void unmap(void*, size_t) {}
+#endif
+
 struct FaultState {
     size_t countdown = 0;  // host allocations until the armed failure; 0: none armed
     bool failed = false;
@@ -70,7 +95,9 @@ bool allocation_fails() {
 }
 
 // Returns null when the block cannot be had (the caller decides what that means).
-mxArray* make(mxClassID classid, std::vector<std::size_t> dims, bool complex, bool sparse) {
+// made_by_test: an array that a test makes, not the plug-in (see kMapFrom).
+mxArray* make(mxClassID classid, std::vector<std::size_t> dims, bool complex, bool sparse,
+              bool made_by_test = false) {
     auto* a = new mxArray_tag{classid, normalised(std::move(dims)), {}, complex, sparse, nullptr,
                               nullptr};
     ++fault_state().live_arrays;
@@ -78,8 +105,14 @@ mxArray* make(mxClassID classid, std::vector<std::size_t> dims, bool complex, bo
     size_t count = testhost::element_count(a);
     // A sparse matrix stores no zeros; give it one element of storage.
     size_t bytes = element_size(classid) * (sparse ? 1 : count);
-    a->real = zeroed(bytes);
-    if (complex) a->imag = zeroed(bytes);
+    if (made_by_test && bytes >= kMapFrom) {
+        a->mapped = bytes;
+        a->real = mapped_zeros(bytes);
+        if (complex) a->imag = mapped_zeros(bytes);
+    } else {
+        a->real = zeroed(bytes);
+        if (complex) a->imag = zeroed(bytes);
+    }
     if (bytes && (!a->real || (complex && !a->imag))) {
         ArrayDeleter{}(a);
         return nullptr;
@@ -152,8 +185,13 @@ void raise(const std::string& identifier, const std::string& message) {
 }  // namespace detail
 
 void ArrayDeleter::operator()(mxArray* array) const {
-    std::free(array->real);
-    std::free(array->imag);
+    if (array->mapped) {
+        unmap(array->real, array->mapped);
+        unmap(array->imag, array->mapped);
+    } else {
+        std::free(array->real);
+        std::free(array->imag);
+    }
     delete array;
     --fault_state().live_arrays;
 }
@@ -173,7 +211,7 @@ Array numeric(mxClassID classid, std::vector<int> dims, mxComplexity complexity)
 }
 
 Array wide(mxClassID classid, std::vector<std::size_t> dims, mxComplexity complexity) {
-    return Array(make(classid, std::move(dims), complexity == mxCOMPLEX, false));
+    return Array(make(classid, std::move(dims), complexity == mxCOMPLEX, false, true));
 }
 
 Array scalar(double value) {

@@ -29,7 +29,10 @@ struct ArrayDeleter {
 using Array = std::unique_ptr<mxArray, ArrayDeleter>;
 
 // A zero-filled array. Trailing singleton dimensions beyond the second are
-// dropped and fewer than two dimensions padded with 1, as hosts do.
+// dropped and fewer than two dimensions padded with 1, as hosts do. On Linux a data
+// block of 1 GiB or more is mapped without reserving memory, so that an input too
+// large for the machine can be made as long as nothing writes it; null when even
+// that fails.
 Array numeric(mxClassID classid, std::vector<int> dims, mxComplexity complexity = mxREAL);
 // The same with dimensions of any size, as a 64-bit host holds them; of one
 // beyond 2^31-1, mxGetDimensions_700 refuses the array as GNU Octave's adapter
@@ -91,10 +94,11 @@ const Plugin& plugin_under_test();
 
 }  // namespace testhost
 
-// 1 where the plug-ins are ELF objects. A host test that needs that (it inspects
-// the plug-in with nm or readelf, or replaces its operator new by symbol
-// interposition) is compiled only there, so that no other build reports it as
-// skipped; the windows tests check a .mexw64's exports and imports with objdump.
+// 1 where the plug-ins are ELF objects. A host test that needs that (it replaces
+// the plug-in's operator new by symbol interposition) is compiled only there, so
+// that no other build reports it as skipped. Each plug-in file's exports and the
+// libraries it needs are checked by tests/linux/check_elf.sh (the .mexa64) and
+// tests/windows/check_pe.sh (the .mexw64).
 #if defined(_WIN32) || defined(__APPLE__)
 #define TESTHOST_ELF 0
 #else

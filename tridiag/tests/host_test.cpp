@@ -178,13 +178,13 @@ TEST(ThomasHost, RefusalTable) {
               std::vector<std::string>{});
 }
 
-// 2^31 elements (16 GiB of untouched, lazily mapped zeros): one more than the
-// host interface can size an output with. (Not under AddressSanitizer, whose
+// 2^31 elements (16 GiB of untouched zeros, mapped without reserving memory): one
+// more than the host interface can size an output with. (Not under AddressSanitizer, whose
 // shadow of such a block takes 2 GiB of real memory.)
 #if !defined(__SANITIZE_ADDRESS__)
 TEST(ThomasHost, OrderOfTwoToThe31IsRefused) {
     Array huge = testhost::numeric(mxDOUBLE_CLASS, {65536, 32768});
-    if (!huge) GTEST_SKIP() << "no address space for a 16 GiB input";
+    ASSERT_NE(huge, nullptr) << "no address space for a 16 GiB input";
     Array small = Column(kA);
     auto r = testhost::plugin_under_test().call(3, {huge.get(), small.get(), small.get()});
     auto s =
@@ -197,12 +197,9 @@ TEST(ThomasHost, OrderOfTwoToThe31IsRefused) {
 }
 #endif
 
-// The cap on the address space and the ELF object's exports are Linux matters.
-#if defined(__linux__)
-
-// Scratch under a capped address space (not under AddressSanitizer, which
-// reserves a vast address space).
-#if !defined(__SANITIZE_ADDRESS__)
+// Scratch under a capped address space: a Linux matter, and not under
+// AddressSanitizer, which reserves a vast address space.
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
 
 // Virtual memory in use by this process, in bytes.
 std::uint64_t AddressSpaceInUse() {
@@ -248,21 +245,6 @@ TEST(ThomasHostDeathTest, ScratchThatCannotBeHadEndsInAHostError) {
                     "raised 1 id 'sev_tridiagonal_Thomas:outOfMemory' message 'Out of memory.'");
     }
 }
-#endif
-
-// The shipped object exports mexFunction alone, bound to version node MEX.
-TEST(ThomasHost, ExportsOnlyMexFunction) {
-    const std::string command = std::string("nm -D --defined-only --with-symbol-versions ") +
-                                MEX_PLUGIN_PATH + " | awk '$2 != \"A\" {print $3}'";
-    FILE* pipe = popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buf[256];
-    while (fgets(buf, sizeof buf, pipe)) out += buf;
-    EXPECT_EQ(pclose(pipe), 0);
-    EXPECT_EQ(out, "mexFunction@@MEX\n");
-}
-
 #endif
 
 }  // namespace
