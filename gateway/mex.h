@@ -5,7 +5,17 @@
  * project's stand-in libraries (tests/host) or, through gateway/octave_adapter.cpp,
  * against GNU Octave.
  *
- * Dimension counts and vectors use the 32-bit forms (suffix _700). */
+ * Dimension counts and vectors use the 32-bit forms (suffix _700).
+ *
+ * Hosts ship a header of the same name, and which of the two a source gets is
+ * decided by its include path alone. Each build picks as follows:
+ *  - the plug-in sources (every flavour: MATLAB, Octave, Windows), the test host
+ *    and the fuzz driver include "mex.h" and get this file, through the gateway/
+ *    include directory they all have; gateway/mexgate.hpp gets it from its own
+ *    directory. None of them has a host's include directory on its path: the
+ *    MATLAB flavour links an installation's libraries but takes none of its headers.
+ *  - gateway/octave_adapter.cpp alone wants the host's header: it includes <mex.h>
+ *    from GNU Octave's include directories, and gateway/ is not on its path. */
 #ifndef MEXGATE_MEX_H
 #define MEXGATE_MEX_H
 

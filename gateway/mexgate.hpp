@@ -6,8 +6,13 @@
 // the exception and every object of the body are destroyed, and only then
 // calls mexErrMsgIdAndTxt: the host may end the call without unwinding, so
 // nothing that owns memory may be alive when it is called. No C++ exception
-// ever leaves mexFunction (GNU Octave aborts the process when one does),
-// except the host's own, thrown by its error call or its operations.
+// ever leaves mexFunction (GNU Octave aborts the process when one does) but
+// the host's own way of ending a call: from its error call, made after the
+// catch blocks, or from an operation of a host that ends the call with
+// something other than a std::exception (the test host's HostError). GNU
+// Octave's operations throw std::exception, which does not pass: the Octave
+// adapter and host_calloc turn it into a Failure, and run() catches anything
+// else derived from std::exception as "internal".
 #ifndef MEXGATE_MEXGATE_HPP
 #define MEXGATE_MEXGATE_HPP
 

@@ -4,6 +4,7 @@
 #include <exception>
 #include <new>
 #include <random>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -132,11 +133,7 @@ TEST(HeapConstruction, NegativeCapacityFailsTheAllocation) {
     EXPECT_THROW(Heap(-1), std::bad_alloc);
 }
 
-TEST(HeapConstruction, DeletesThroughTheInterface) {
-    Base* heap = new Heap(3);
-    heap->Insert(1, 1.0);
-    delete heap;  // leak or double free shows under the sanitizers
-}
+static_assert(std::has_virtual_destructor_v<Base>, "a heap is deleted through its interface");
 
 // Random operations with many tied values, checked after every step against a
 // model (a sorted list: the value that comes out must be a least one and the

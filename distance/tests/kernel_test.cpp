@@ -109,7 +109,7 @@ TEST(DistanceTransform, SingleCentreSource) {
                     EXPECT_NEAR(got, expected[(i != 2) + (j != 2) + (k != 2)], 1e-12);
                 }
             }
-    EXPECT_NEAR(expected[3], 2.284457, 1e-6);
+    EXPECT_NEAR(d[vol.Index(1, 1, 1)], 2.284457, 1e-6);  // a corner of the 3 x 3 x 3 block
     EXPECT_TRUE(Identical(d, Literal(vol, VoxelCount(vol))));
 }
 
