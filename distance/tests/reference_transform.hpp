@@ -1,7 +1,7 @@
-// A plain transcription of the fixed-capacity heap (virtual calls, pairwise
-// swaps) and of the march, step by step as the algorithm is written. It serves
-// as the oracle of the differential tests and as the benchmark's baseline, so
-// it is kept deliberately literal: do not optimise it.
+// The reference distance transform: the fixed-capacity heap (virtual calls,
+// pairwise swaps) and the march, step by step. It serves as the oracle of the
+// differential tests and as the benchmark's baseline, so it is kept deliberately
+// plain: do not optimise it.
 #ifndef DISTANCE_TESTS_REFERENCE_TRANSFORM_HPP
 #define DISTANCE_TESTS_REFERENCE_TRANSFORM_HPP
 
@@ -92,8 +92,9 @@ inline int UnlimitedCapacity(const int* dims) {
     return static_cast<int>(6 * interior + 1);
 }
 
-// The march with a heap of `capacity` entries; the written algorithm uses the
-// voxel count. Throws std::exception when the heap overflows.
+// The march with a heap of `capacity` entries: the tests give it the voxel count,
+// which some volumes overflow, or UnlimitedCapacity. Throws std::exception when the
+// heap overflows.
 inline void Transform(const unsigned char* volume, double* distance, const int* dims,
                       int capacity) {
     int d0 = dims[0], d1 = dims[1], d2 = dims[2];

@@ -53,8 +53,9 @@ function [expected, outputs] = boundary_expect (args, nout)
   endif
 endfunction
 
-## The rule read literally: interior voxels holding the label with a face
-## neighbour holding the opposite value (1 for label 0, else 0).
+## The boundary rule voxel by voxel (as boundary/tests/reference_boundary.hpp
+## has it): interior voxels holding the label with a face neighbour holding the
+## opposite value (1 for label 0, else 0).
 function boundary_check (args, out)
   V = args{1};
   B = out{1};

@@ -122,8 +122,8 @@ TEST(ThomasKernel, ScratchThatCannotBeHadThrowsBeforeWriting) {
     EXPECT_EQ(x, (Vec{99, 99}));
 }
 
-// The recurrences read literally, element by element through the arrays: an
-// independent computation in the same order of operations.
+// The Thomas recurrences element by element through the arrays: an independent
+// computation in the same order of operations.
 Factors OracleDecompose(const Vec& a, const Vec& b, const Vec& c) {
     const std::size_t n = a.size();
     Factors f{Vec(n - 1), Vec(n), Vec(n - 1)};
