@@ -63,8 +63,14 @@ else()
   set(MEX_MATLAB_LIBS mx mex)
 endif()
 
+# Shipped code (kernels, entry points, host layer) also warns on shadowed names and on
+# implicit conversions that can change a value or its sign (GCC's -Wconversion leaves
+# the sign changes to -Wsign-conversion in C++). Tests are left out.
+set(MEX_SHIPPED_WARNINGS -Wshadow -Wconversion -Wsign-conversion)
+
 # The MATLAB flavour's interrupt query, looked up in the host process at run time.
 add_library(mex_matlab_interrupt STATIC ${MEX_GATEWAY_DIR}/matlab_interrupt.cpp)
+target_compile_options(mex_matlab_interrupt PRIVATE ${MEX_SHIPPED_WARNINGS})
 target_include_directories(mex_matlab_interrupt PUBLIC ${MEX_GATEWAY_DIR})
 target_link_libraries(mex_matlab_interrupt PUBLIC ${CMAKE_DL_LIBS})
 
@@ -101,6 +107,7 @@ if(MEX_BUILD_OCTAVE)
 endif()
 if(MEX_HAVE_OCTAVE)
   add_library(mex_octave_adapter OBJECT ${MEX_GATEWAY_DIR}/octave_adapter.cpp)
+  target_compile_options(mex_octave_adapter PRIVATE ${MEX_SHIPPED_WARNINGS})
   target_include_directories(mex_octave_adapter PRIVATE ${MEX_OCTAVE_INCLUDE_DIR}/.. ${MEX_OCTAVE_INCLUDE_DIR})
 endif()
 
@@ -135,6 +142,7 @@ function(_mex_flavour target name suffix outdir help)
     # hosts load libmx/libmex themselves before any plug-in.
     SKIP_BUILD_RPATH ON)
   target_include_directories(${target} PRIVATE ${MEX_GATEWAY_DIR})
+  target_compile_options(${target} PRIVATE ${MEX_SHIPPED_WARNINGS})
   _mex_exports(${target})
   # Relinked when the help file changes, so that its copy below stays current.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${help})
@@ -155,6 +163,9 @@ endfunction()
 function(add_mex_plugin name)
   cmake_parse_arguments(P "" "HELP" "SOURCES;LIBS" ${ARGN})
   get_filename_component(help ${P_HELP} ABSOLUTE)
+  foreach(lib IN LISTS P_LIBS)
+    target_compile_options(${lib} PRIVATE ${MEX_SHIPPED_WARNINGS})
+  endforeach()
 
   add_library(${name}_matlab MODULE ${P_SOURCES})
   target_link_libraries(${name}_matlab PRIVATE ${P_LIBS} mex_matlab_interrupt ${MEX_MATLAB_LIBS})

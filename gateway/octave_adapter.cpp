@@ -51,7 +51,7 @@ int mxGetNumberOfDimensions_700(const mxArray* array) {
 const int* mxGetDimensions_700(const mxArray* array) {
     const mwSize ndim = mxGetNumberOfDimensions(array);
     const mwSize* wide = mxGetDimensions(array);
-    mexgate::require_32_bit_dimensions(wide, ndim);
+    mexgate::require_32_bit_dimensions(wide, static_cast<size_t>(ndim));
     int* dims = static_cast<int*>(mxMalloc(sizeof(int) * static_cast<size_t>(ndim)));
     for (mwSize i = 0; i < ndim; ++i) dims[i] = static_cast<int>(wide[i]);
     return dims;

@@ -60,7 +60,7 @@ public:
     }
 
     bool Empty() const { return count_ == 0; }
-    bool IsExpanded(std::int64_t pixel) const { return slot_[pixel] == kExpanded; }
+    bool IsExpanded(std::int64_t pixel) const { return SlotOf(pixel) == kExpanded; }
 
     // Selects the entry fFindMinG selects, removes it and marks its pixel expanded.
     Entry Expand() {
@@ -69,22 +69,22 @@ public:
         const std::uint32_t last = --count_;
         if (s != last) {
             entries_[s] = entries_[last];
-            slot_[entries_[s].pixel] = s + 1;
+            SlotOf(entries_[s].pixel) = s + 1;
             SetLeaf(s, KeyOf(entries_[s].g));
         }
         SetLeaf(last, kAbsent);
-        slot_[current.pixel] = kExpanded;
+        SlotOf(current.pixel) = kExpanded;
         return current;
     }
 
     // Offers an unexpanded pixel the cost g: appended when it is not in the list,
     // lowered when g is strictly below its cost. True when the pixel took g.
     bool Offer(std::int64_t pixel, float g) {
-        const Slot slot = slot_[pixel];
+        const Slot slot = SlotOf(pixel);
         if (slot == kUnreached) {
             if (count_ == capacity_) Grow();
             entries_[count_] = Entry{pixel, g};
-            slot_[pixel] = count_ + 1;
+            SlotOf(pixel) = count_ + 1;
             SetLeaf(count_, KeyOf(g));
             ++count_;
             return true;
@@ -122,6 +122,9 @@ private:
         return Node{key} << 32 | position;
     }
     static std::uint32_t PositionOf(Node node) { return static_cast<std::uint32_t>(node); }
+
+    // Pixel indices are non-negative: they count from 0 up to the image's size.
+    Slot& SlotOf(std::int64_t pixel) const { return slot_[static_cast<std::size_t>(pixel)]; }
 
     // Leaves at capacity_ + position; node j has children 2j and 2j + 1.
     void BuildTree() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a job needs, when missing, and checks that
 # each one is installed afterwards.
-#   tools/install-deps.sh [group...]   groups: build (the default), demo, fuzz, bench
+#   tools/install-deps.sh [group...]   groups: build (the default), demo, fuzz, bench, lint
 # As root it runs apt-get; otherwise it prints the command to run and fails.
 # apt-get runs with --no-install-recommends, so each group lists what its job
 # needs on a minimal Debian, recommended packages included.
@@ -19,6 +19,9 @@ declare -A groups=(
   [demo]="python3-skimage"
   # clang's libFuzzer and sanitizer runtimes.
   [fuzz]="clang-14 libclang-rt-14-dev"
+  # The format and lint checks (tools/check-format.sh, tools/check-tidy.sh), pinned to
+  # one release so that their verdict does not change with the machine.
+  [lint]="clang-format-14 clang-tidy-14"
   # The peers (Octave's image package, ITK, scikit-image, SciPy, LAPACK) and the
   # plots (gnuplot, a font for their text, Ghostscript for the files).
   [bench]="octave-image libinsighttoolkit5-dev python3-skimage python3-scipy liblapack-dev
