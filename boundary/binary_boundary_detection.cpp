@@ -34,10 +34,11 @@ void MarkRun(const std::uint8_t* __restrict v, std::uint8_t* __restrict m, std::
 constexpr std::int64_t kPollPeriod = std::int64_t{1} << 20;
 
 // Every run of interior voxels, in increasing linear index. False when the poll
-// says stop.
+// says stop. Not inlined, so that each kind of poll is compiled on its own.
 template <class Poll>
-bool MarkAll(const std::uint8_t* volume, std::int64_t height, std::int64_t width,
-             std::int64_t depth, std::uint8_t label, std::uint8_t* mask, Poll& poll) {
+[[gnu::noinline]] bool MarkAll(const std::uint8_t* volume, std::int64_t height, std::int64_t width,
+                               std::int64_t depth, std::uint8_t label, std::uint8_t* mask,
+                               Poll poll) {
     const std::uint8_t opposite = label == 0 ? 1 : 0;
     const std::int64_t column = height;
     const std::int64_t slice = column * width;
@@ -62,7 +63,7 @@ bool BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t width, std
                              std::int32_t depth, std::int32_t label, std::uint8_t* mask,
                              InterruptQuery interrupt) {
     if (label < 0 || label > 255 || width < 3 || height < 3 || depth < 3) return true;
-    return WithInterruptPoll(interrupt, kPollPeriod, [&](auto& poll) {
+    return WithInterruptPoll(interrupt, kPollPeriod, [&](auto poll) {
         return MarkAll(volume, height, width, depth, static_cast<std::uint8_t>(label), mask, poll);
     });
 }

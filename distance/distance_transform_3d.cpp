@@ -74,9 +74,10 @@ struct Geometry {
 // The first-order update of a voxel from its final face neighbours: the larger
 // root of sum over the contributing axes of (u - m)^2 = 1, where m is the
 // nearer final neighbour on that axis. The operation order is part of the result.
+// Declared inline so that it stays inlined into the march with and without a poll.
 template <class TDistance>
-TDistance LocalUpdate(const TDistance* distance, const unsigned char* state, int idx,
-                      const int (&axis)[3]) {
+inline TDistance LocalUpdate(const TDistance* distance, const unsigned char* state, int idx,
+                             const int (&axis)[3]) {
     TDistance a = 0.0, b = 0.0, c = -1.0;
     for (const int step : axis) {
         const TDistance lo = state[idx - step] == Frozen ? distance[idx - step] : kMissing;
@@ -142,6 +143,19 @@ bool March(TDistance* distance, unsigned char* state, const Geometry& g,
     return true;
 }
 
+// The scan and the march with one kind of poll, taking and releasing the scratch.
+// Not inlined, so that each kind is compiled on its own: the one without a poll
+// gets exactly the plain loops.
+template <class TVoxel, class TDistance, class Poll>
+[[gnu::noinline]] bool Transform(const TVoxel* volume, TDistance* distance, const Geometry& g,
+                                 int n, Poll poll) {
+    GrowingHeap<TDistance> heap(std::min(n, kInitialCapacity));
+    std::unique_ptr<unsigned char[]> state(new unsigned char[n]);
+    std::memset(state.get(), Border, n);
+    return Scan(volume, distance, state.get(), g, heap, poll) &&
+           March(distance, state.get(), g, heap, poll);
+}
+
 }  // namespace
 
 template <class TVoxel, class TDistance>
@@ -153,14 +167,8 @@ bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* d
     if (voxels > INT_MAX) throw std::length_error("volume of 2^31 voxels or more");
     const int n = static_cast<int>(voxels);
     const Geometry g{d0, d1, d2, {1, d0, d0 * d1}};
-
-    GrowingHeap<TDistance> heap(std::min(n, kInitialCapacity));
-    std::unique_ptr<unsigned char[]> state(new unsigned char[n]);
-    std::memset(state.get(), Border, n);
-    return WithInterruptPoll(interrupt, kPollPeriod, [&](auto& poll) {
-        return Scan(volume, distance, state.get(), g, heap, poll) &&
-               March(distance, state.get(), g, heap, poll);
-    });
+    return WithInterruptPoll(interrupt, kPollPeriod,
+                             [&](auto poll) { return Transform(volume, distance, g, n, poll); });
 }
 
 template bool DistanceTransform3D<unsigned char, double>(const unsigned char*, double*, const int*,

@@ -38,15 +38,13 @@ struct NoInterruptPoll {
 };
 
 // body(poll) with an InterruptPoll on `query`, or with NoInterruptPoll when the
-// query is null; body returns false when it stopped, and so does this.
+// query is null; body returns false when it stopped, and so does this. A body
+// that hands the poll to a function kept out of line (one per kind of poll)
+// leaves the code without a poll as it would be without this header.
 template <class Body>
 bool WithInterruptPoll(InterruptQuery query, std::int64_t period, Body&& body) {
-    if (!query) {
-        NoInterruptPoll never;
-        return body(never);
-    }
-    InterruptPoll poll(query, period);
-    return body(poll);
+    if (!query) return body(NoInterruptPoll());
+    return body(InterruptPoll(query, period));
 }
 
 #endif

@@ -187,9 +187,10 @@ public:
               {rows - 1, -1, 1}, {rows, -1, 0}, {rows + 1, -1, -1},  // column to the right
           } {}
 
-    // False when the poll says stop.
+    // False when the poll says stop. Not inlined, so that each kind of poll is
+    // compiled on its own: the one without a poll gets exactly the plain loop.
     template <class Poll>
-    bool Run(std::int64_t seed, std::int64_t limit, Poll& poll) {
+    [[gnu::noinline]] bool Run(std::int64_t seed, std::int64_t limit, Poll poll) {
         list_.Offer(seed, 0.0f);
         for (std::int64_t expansions = 0;;) {
             ExpandNext();
@@ -207,7 +208,9 @@ private:
         std::int8_t dx, dy;
     };
 
-    void ExpandNext() {
+    // Inlined into Run with and without a poll alike, as into the one Run there
+    // would be without polling: an out-of-line copy costs a call per expansion.
+    [[gnu::always_inline]] void ExpandNext() {
         const ActiveList::Entry current = list_.Expand();
         const std::int64_t cx = current.pixel / rows_, cy = current.pixel - cx * rows_;
         if (cx > 0 && cx < cols_ - 1 && cy > 0 && cy < rows_ - 1) {
@@ -254,7 +257,7 @@ bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, s
     const std::int64_t limit = ExpansionLimit(radius, rows * cols);
     if (limit <= 0) return true;  // nothing to expand: the seed's neighbours stay unreached
     Propagation propagation(image, rows, cols, dx, dy, scratch);
-    return WithInterruptPoll(interrupt, kPollPeriod, [&](auto& poll) {
+    return WithInterruptPoll(interrupt, kPollPeriod, [&](auto poll) {
         return propagation.Run(seedX * rows + seedY, limit, poll);
     });
 }

@@ -14,9 +14,10 @@ namespace {
 // count runs beside the chain of dependent operations and adds nothing to it.
 constexpr std::int64_t kPollPeriod = std::int64_t{1} << 16;
 
+// Not inlined, here and in Solve, so that each kind of poll is compiled on its own.
 template <class Poll>
-bool Decompose(const double* a, const double* b, const double* c, double* l, double* d, double* u,
-               std::uint64_t n, Poll& poll) {
+[[gnu::noinline]] bool Decompose(const double* a, const double* b, const double* c, double* l,
+                                 double* d, double* u, std::uint64_t n, Poll poll) {
     double pivot = a[0];
     d[0] = pivot;
     for (std::uint64_t k = 0; k + 1 < n; ++k) {
@@ -34,8 +35,8 @@ bool Decompose(const double* a, const double* b, const double* c, double* l, dou
 
 // y: n doubles of scratch.
 template <class Poll>
-bool Solve(const double* l, const double* d, const double* u, const double* f, double* x, double* y,
-           std::uint64_t n, Poll& poll) {
+[[gnu::noinline]] bool Solve(const double* l, const double* d, const double* u, const double* f,
+                             double* x, double* y, std::uint64_t n, Poll poll) {
     // L*y = f.
     double forward = f[0];
     y[0] = forward;
@@ -66,7 +67,7 @@ bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, cons
                                           InterruptQuery interrupt) {
     if (n == 0) return true;
     return WithInterruptPoll(interrupt, kPollPeriod,
-                             [&](auto& poll) { return Decompose(a, b, c, l, d, u, n, poll); });
+                             [&](auto poll) { return Decompose(a, b, c, l, d, u, n, poll); });
 }
 
 bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
@@ -75,5 +76,5 @@ bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const dou
     if (n == 0) return true;
     const std::unique_ptr<double[]> y(new double[n]);
     return WithInterruptPoll(interrupt, kPollPeriod,
-                             [&](auto& poll) { return Solve(l, d, u, f, x, y.get(), n, poll); });
+                             [&](auto poll) { return Solve(l, d, u, f, x, y.get(), n, poll); });
 }

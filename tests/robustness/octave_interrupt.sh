@@ -20,7 +20,8 @@ cleanup() {
 trap cleanup EXIT
 
 mkfifo "$work/in"
-"$octave" --norc --no-history --no-window-system <"$work/in" >"$work/out" 2>&1 &
+# In the scratch folder: an Octave ended by the cleanup's SIGTERM leaves nothing behind.
+(cd "$work" && exec "$octave" --norc --no-history --no-window-system <in >out 2>&1) &
 pid=$!
 exec 3>"$work/in"
 
@@ -45,7 +46,7 @@ await() {
 
 send() { printf '%s\n' "$1" >&3; }
 
-send "addpath ('$plugins'); disp ('ready'); fflush (stdout);"
+send "sigterm_dumps_octave_core (false); addpath ('$plugins'); disp ('ready'); fflush (stdout);"
 await '^ready' 60
 
 # interrupt NAME SETUP CALL OUTPUT CHECK
