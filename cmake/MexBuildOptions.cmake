@@ -1,0 +1,42 @@
+# The compile and link options of our own code, as INTERFACE targets that each
+# target links (third-party code such as a GoogleTest built from source gets none):
+#   mex_build_options    every target of ours: warnings, exact arithmetic, and the
+#                        sanitizers with -DMEX_SANITIZE=ON or -DMEX_FUZZ=ON
+#   mex_shipped_options  the shipped code alone (kernels, entry points, gateway):
+#                        its stricter warnings, and with -DMEX_FUZZ=ON libFuzzer's
+#                        edge coverage
+# MEX_ARITHMETIC_FLAGS is also what the Octave package's
+# Makefile compiles with (cmake/MexPackaging.cmake).
+
+set(MEX_WARNING_FLAGS -Wall -Wextra)
+# Results are compared bit for bit: no contraction of a*b+c into FMA, ever.
+set(MEX_ARITHMETIC_FLAGS -ffp-contract=off)
+
+# Fuzzing runs under the sanitizers too.
+if(MEX_SANITIZE OR MEX_FUZZ)
+  set(MEX_SANITIZED ON)
+else()
+  set(MEX_SANITIZED OFF)
+endif()
+
+if(MEX_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "MEX_FUZZ needs clang with libFuzzer: -DCMAKE_CXX_COMPILER=clang++-14 "
+                      "(apt-get install -y --no-install-recommends clang-14 libclang-rt-14-dev)")
+endif()
+
+add_library(mex_build_options INTERFACE)
+target_compile_options(mex_build_options INTERFACE ${MEX_WARNING_FLAGS} ${MEX_ARITHMETIC_FLAGS})
+if(MEX_SANITIZED)
+  target_compile_options(mex_build_options INTERFACE
+    -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(mex_build_options INTERFACE -fsanitize=address,undefined)
+endif()
+
+add_library(mex_shipped_options INTERFACE)
+target_link_libraries(mex_shipped_options INTERFACE mex_build_options)
+if(MEX_FUZZ)
+  # Edge coverage alone: tracing the comparisons of a kernel (heap orders, costs)
+  # took four fifths of the distance target's time.
+  target_compile_options(mex_shipped_options INTERFACE
+    -fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp)
+endif()
