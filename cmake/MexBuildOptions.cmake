@@ -40,3 +40,29 @@ if(MEX_FUZZ)
   target_compile_options(mex_shipped_options INTERFACE
     -fsanitize=fuzzer-no-link -fno-sanitize-coverage=trace-cmp)
 endif()
+
+# Fails the configure step when a target compiled from our sources links neither
+# options target: it would lose the exact arithmetic and the sanitizers unnoticed.
+function(mex_check_build_options)
+  set(dirs ${PROJECT_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND dirs ${subdirs})
+    cmake_path(IS_PREFIX PROJECT_SOURCE_DIR ${dir} ours)
+    if(NOT ours)
+      continue()  # third-party code built from source, such as GoogleTest
+    endif()
+    foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "^(EXECUTABLE|STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|OBJECT_LIBRARY)$")
+        get_target_property(libs ${target} LINK_LIBRARIES)
+        if(NOT ("mex_build_options" IN_LIST libs OR "mex_shipped_options" IN_LIST libs))
+          message(FATAL_ERROR "${target} (${dir}) links neither mex_build_options nor "
+                              "mex_shipped_options (cmake/MexBuildOptions.cmake)")
+        endif()
+      endif()
+    endforeach()
+  endwhile()
+endfunction()

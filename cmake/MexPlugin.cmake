@@ -107,7 +107,6 @@ if(MEX_BUILD_OCTAVE)
   endif()
 endif()
 if(MEX_HAVE_OCTAVE)
-  # Octave's own mex.h, not ours: the adapter is the one file that includes it.
   add_library(mex_octave_adapter OBJECT ${PROJECT_SOURCE_DIR}/gateway/octave_adapter.cpp)
   target_include_directories(mex_octave_adapter PRIVATE ${MEX_OCTAVE_INCLUDE_DIR}/.. ${MEX_OCTAVE_INCLUDE_DIR})
   target_link_libraries(mex_octave_adapter PRIVATE mex_shipped_options)
