@@ -1,8 +1,8 @@
 # Quick start: `make demo` (the plug-ins in Octave on an example), `make test` (every test);
 # `./run demo` and `./run test` do the same on a machine without make.
 # Each build is a CMake preset (CMakePresets.json): plain (build/), sanitized
-# (build-asan/), fuzz (build-fuzz/); with CI=true their ci- twins, in which every
-# test layer must run and warnings are errors.
+# (build-asan/), fuzz (build-fuzz/), bench (build-bench/); with CI=true the first
+# three's ci- twins, in which every test layer must run and warnings are errors.
 FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc)
 CI_       := $(if $(filter true,$(CI)),ci-)
@@ -46,10 +46,12 @@ fuzz:
 
 # The benchmark suite beside the tools a user would otherwise pick (installed when
 # missing): writes bench/RESULTS.md and its plots. BENCH_SIZE=tiny: a quick run
-# whose results go to build/bench/out.
-bench: build
+# whose results go to build-bench/bench/out.
+bench: deps
 	@tools/install-deps.sh bench
-	BENCH_SIZE=$(BENCH_SIZE) bench/run.sh build
+	cmake --preset bench
+	cmake --build --preset bench -j$(JOBS)
+	BENCH_SIZE=$(BENCH_SIZE) bench/run.sh build-bench
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-bench

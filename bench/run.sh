@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
-# Builds the suite's programs against a build of the plug-ins and runs the suite.
-#   bench/run.sh [build-dir]      (default build; BENCH_SIZE=tiny for a quick run)
+# Runs the benchmark suite on a build of preset bench (make bench builds it first).
+#   bench/run.sh [build-dir]      (default build-bench; BENCH_SIZE=tiny for a quick run)
 # The full run writes bench/RESULTS.md and the plots; a tiny run writes them
 # into <build-dir>/bench/out, so it never replaces the committed results.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-build=$(cd "${1:-build}" && pwd)
+build=$(cd "${1:-$here/../build-bench}" && pwd)
 suite=$build/bench
-
-cmake -S "$here" -B "$suite" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$suite" -j"${JOBS:-4}"
 
 out=$here
 [ "${BENCH_SIZE:-}" = tiny ] && out=$suite/out

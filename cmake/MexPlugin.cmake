@@ -1,5 +1,8 @@
 # Declaring a plug-in and its tests.
 #
+#   add_mex_kernel(<name> <sources>...)
+#     a plug-in's kernel: a static library of shipped code, its folder on the
+#     include path of whatever links it, the host-free part of gateway/ with it
 #   add_mex_plugin(<name> SOURCES <entry.cpp>... [LIBS <kernel libs>...] HELP <name>.m)
 #     builds <name> for every host available:
 #       build/matlab/<name>.mexa64  linked against libmx/libmex (a MATLAB installation's
@@ -15,10 +18,14 @@
 #                                                        label "host" (and "windows" under Wine)
 #   add_octave_test(<name> SCRIPT <file.m>)              octave-cli on build/octave, label "octave"
 #   add_mex_benchmark(<name> SOURCES ... [LIBS ...])     a Google Benchmark program (not a test)
+# Each of them links mex_build_options (cmake/MexBuildOptions.cmake); the kernels
+# and plug-ins mex_shipped_options too.
 
-set(MEX_GATEWAY_DIR ${CMAKE_CURRENT_LIST_DIR}/../gateway)
-get_filename_component(MEX_GATEWAY_DIR ${MEX_GATEWAY_DIR} ABSOLUTE)
-set(MEX_EXPORTS_DIR ${MEX_GATEWAY_DIR}/exports)
+# The host layer, gateway/: the entry points and the test host use all of it; the
+# kernels link it for interrupt_poll.hpp alone, which names no host type.
+add_library(mex_gateway INTERFACE)
+target_include_directories(mex_gateway INTERFACE ${PROJECT_SOURCE_DIR}/gateway)
+set(MEX_EXPORTS_DIR ${PROJECT_SOURCE_DIR}/gateway/exports)
 
 # The MATLAB flavour's host libraries.
 if(Matlab_ROOT_DIR)
@@ -56,6 +63,7 @@ elseif(APPLE)
   file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/mat_stand_in.cpp
        CONTENT "// Stand-in libmat: the macOS plug-ins link it, nothing of it is called.\n")
   add_library(mat SHARED ${CMAKE_BINARY_DIR}/mat_stand_in.cpp)
+  target_link_libraries(mat PRIVATE mex_build_options)
   # Beside the stand-in libmx and libmex, where the test programs' run path finds it.
   set_target_properties(mat PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/host)
   set(MEX_MATLAB_LIBS mx mex mat)
@@ -63,16 +71,10 @@ else()
   set(MEX_MATLAB_LIBS mx mex)
 endif()
 
-# Shipped code (kernels, entry points, host layer) also warns on shadowed names and on
-# implicit conversions that can change a value or its sign (GCC's -Wconversion leaves
-# the sign changes to -Wsign-conversion in C++). Tests are left out.
-set(MEX_SHIPPED_WARNINGS -Wshadow -Wconversion -Wsign-conversion)
-
 # The MATLAB flavour's interrupt query, looked up in the host process at run time.
-add_library(mex_matlab_interrupt STATIC ${MEX_GATEWAY_DIR}/matlab_interrupt.cpp)
-target_compile_options(mex_matlab_interrupt PRIVATE ${MEX_SHIPPED_WARNINGS})
-target_include_directories(mex_matlab_interrupt PUBLIC ${MEX_GATEWAY_DIR})
-target_link_libraries(mex_matlab_interrupt PUBLIC ${CMAKE_DL_LIBS})
+add_library(mex_matlab_interrupt STATIC ${PROJECT_SOURCE_DIR}/gateway/matlab_interrupt.cpp)
+target_link_libraries(mex_matlab_interrupt PUBLIC mex_gateway ${CMAKE_DL_LIBS}
+                      PRIVATE mex_shipped_options)
 
 if(WIN32)
   set(MEX_MATLAB_SUFFIX .mexw64)
@@ -106,9 +108,9 @@ if(MEX_BUILD_OCTAVE)
   endif()
 endif()
 if(MEX_HAVE_OCTAVE)
-  add_library(mex_octave_adapter OBJECT ${MEX_GATEWAY_DIR}/octave_adapter.cpp)
-  target_compile_options(mex_octave_adapter PRIVATE ${MEX_SHIPPED_WARNINGS})
+  add_library(mex_octave_adapter OBJECT ${PROJECT_SOURCE_DIR}/gateway/octave_adapter.cpp)
   target_include_directories(mex_octave_adapter PRIVATE ${MEX_OCTAVE_INCLUDE_DIR}/.. ${MEX_OCTAVE_INCLUDE_DIR})
+  target_link_libraries(mex_octave_adapter PRIVATE mex_shipped_options)
 endif()
 
 # The Windows cross build of every plug-in, from a Linux build.
@@ -128,8 +130,12 @@ function(_mex_exports target)
   else()
     # Bound to version node MEX, every other symbol local.
     set(script ${MEX_EXPORTS_DIR}/mexFunction.map)
-    target_link_options(${target} PRIVATE
-      -Wl,--version-script=${script} -Wl,--no-undefined -Wl,--no-as-needed)
+    target_link_options(${target} PRIVATE -Wl,--version-script=${script} -Wl,--no-as-needed)
+    if(NOT (MEX_SANITIZED AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+      # clang links the sanitizer runtimes into executables alone: a sanitized
+      # plug-in finds them in the process that loads it.
+      target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    endif()
     set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script})
   endif()
 endfunction()
@@ -141,8 +147,7 @@ function(_mex_flavour target name suffix outdir help)
     # No run path into the build tree: the built file is the one that ships, and
     # hosts load libmx/libmex themselves before any plug-in.
     SKIP_BUILD_RPATH ON)
-  target_include_directories(${target} PRIVATE ${MEX_GATEWAY_DIR})
-  target_compile_options(${target} PRIVATE ${MEX_SHIPPED_WARNINGS})
+  target_link_libraries(${target} PRIVATE mex_gateway mex_shipped_options)
   _mex_exports(${target})
   # Relinked when the help file changes, so that its copy below stays current.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${help})
@@ -160,12 +165,15 @@ function(_mex_elf_plugin_test name)
   set_tests_properties(${name}_elf PROPERTIES LABELS host TIMEOUT 60)
 endfunction()
 
+function(add_mex_kernel name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC mex_gateway PRIVATE mex_shipped_options)
+endfunction()
+
 function(add_mex_plugin name)
   cmake_parse_arguments(P "" "HELP" "SOURCES;LIBS" ${ARGN})
   get_filename_component(help ${P_HELP} ABSOLUTE)
-  foreach(lib IN LISTS P_LIBS)
-    target_compile_options(${lib} PRIVATE ${MEX_SHIPPED_WARNINGS})
-  endforeach()
 
   add_library(${name}_matlab MODULE ${P_SOURCES})
   target_link_libraries(${name}_matlab PRIVATE ${P_LIBS} mex_matlab_interrupt ${MEX_MATLAB_LIBS})
@@ -213,7 +221,7 @@ function(add_unit_test name)
     set(T_LABEL unit)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main mex_build_options)
   if(CMAKE_CROSSCOMPILING)
     # The kernels' tests run in the native build; the cross build tests the plug-ins.
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
@@ -237,7 +245,8 @@ endfunction()
 function(add_host_test name)
   cmake_parse_arguments(T "" "PLUGIN" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/host/plugin_under_test.cpp)
-  target_link_libraries(${name} PRIVATE ${T_LIBS} testhost GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testhost GTest::gtest GTest::gtest_main
+                        mex_build_options)
   target_compile_definitions(${name} PRIVATE
     MEX_PLUGIN_PATH="$<TARGET_FILE:${T_PLUGIN}_matlab>")
   add_dependencies(${name} ${T_PLUGIN}_matlab)
@@ -271,5 +280,5 @@ function(add_mex_benchmark name)
   endif()
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark mex_build_options)
 endfunction()

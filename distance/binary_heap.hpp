@@ -8,6 +8,7 @@
 #ifndef DISTANCE_BINARY_HEAP_HPP
 #define DISTANCE_BINARY_HEAP_HPP
 
+#include <cstddef>
 #include <exception>
 
 template <class TKey, class TValue>
@@ -32,8 +33,10 @@ public:
     };
 
     // The one allocation; a negative capacity fails it with std::bad_alloc.
-    explicit CBinaryHeapMinSort(int capacity)
-        : entries(new SHeapEntry[capacity]), count(0), capacity(capacity) {}
+    explicit CBinaryHeapMinSort(int max_entries)
+        : entries(new SHeapEntry[static_cast<std::size_t>(max_entries)]),
+          count(0),
+          capacity(max_entries) {}
     ~CBinaryHeapMinSort() override { delete[] entries; }
     CBinaryHeapMinSort(const CBinaryHeapMinSort&) = delete;
     CBinaryHeapMinSort& operator=(const CBinaryHeapMinSort&) = delete;

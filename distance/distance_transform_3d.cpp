@@ -150,8 +150,9 @@ template <class TVoxel, class TDistance, class Poll>
 [[gnu::noinline]] bool Transform(const TVoxel* volume, TDistance* distance, const Geometry& g,
                                  int n, Poll poll) {
     GrowingHeap<TDistance> heap(std::min(n, kInitialCapacity));
-    std::unique_ptr<unsigned char[]> state(new unsigned char[n]);
-    std::memset(state.get(), Border, n);
+    const auto voxels = static_cast<std::size_t>(n);
+    std::unique_ptr<unsigned char[]> state(new unsigned char[voxels]);
+    std::memset(state.get(), Border, voxels);
     return Scan(volume, distance, state.get(), g, heap, poll) &&
            March(distance, state.get(), g, heap, poll);
 }
