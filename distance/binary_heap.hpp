@@ -33,8 +33,11 @@ public:
 
     // The one allocation; a negative capacity fails it with std::bad_alloc.
     explicit CBinaryHeapMinSort(int capacity)
-        : entries(new SHeapEntry[capacity]), count(0), capacity(capacity) {}
-    ~CBinaryHeapMinSort() override { delete[] entries; }
+        : entries(new SHeapEntry[capacity]), owned(entries), count(0), capacity(capacity) {}
+    // Over `capacity` slots that the caller provides and releases after the heap.
+    CBinaryHeapMinSort(SHeapEntry* storage, int capacity)
+        : entries(storage), owned(nullptr), count(0), capacity(capacity) {}
+    ~CBinaryHeapMinSort() override { delete[] owned; }
     CBinaryHeapMinSort(const CBinaryHeapMinSort&) = delete;
     CBinaryHeapMinSort& operator=(const CBinaryHeapMinSort&) = delete;
 
@@ -91,6 +94,7 @@ public:
 
 private:
     SHeapEntry* entries;  // capacity slots; positions 0..count-1 in use, the rest never read
+    SHeapEntry* owned;    // what the destructor releases: entries, or none for the caller's slots
     int count;
     int capacity;
 };

@@ -11,6 +11,11 @@
 
 #include "binary_heap.hpp"
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#define DISTANCE_RESERVES_ADDRESS_SPACE 1
+#endif
+
 namespace {
 
 enum VoxelState : unsigned char {
@@ -25,21 +30,88 @@ enum VoxelState : unsigned char {
 // counts as missing too.
 constexpr double kMissing = 1e7;
 
+template <class TDistance>
+using HeapEntry = typename CBinaryHeapMinSort<int, TDistance>::SHeapEntry;
+
+// The most entries the march ever queues: every source once, every other
+// interior voxel at most once per face neighbour made final.
+int HeapBound(const int* dims) {
+    const std::int64_t interior = std::int64_t{dims[0] - 2} * (dims[1] - 2) * (dims[2] - 2);
+    return static_cast<int>(std::min<std::int64_t>(6 * interior + 1, INT_MAX));
+}
+
+#ifdef DISTANCE_RESERVES_ADDRESS_SPACE
+
+// Address space without memory behind it: a page becomes resident when it is
+// first written, so what the march never reaches costs nothing.
+class Reservation {
+public:
+    explicit Reservation(std::size_t bytes) : bytes_(bytes), base_(Map(bytes)) {}
+    ~Reservation() { munmap(base_, bytes_); }
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+
+    unsigned char* data() const { return static_cast<unsigned char*>(base_); }
+
+private:
+    static void* Map(std::size_t bytes) {
+        int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#ifdef MAP_NORESERVE
+        flags |= MAP_NORESERVE;  // no swap set aside for the pages never touched
+#endif
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        return p;
+    }
+
+    std::size_t bytes_;
+    void* base_;
+};
+
+// The heap of the march with room for every entry it can ever hold, so it never
+// grows. Position 0 lies 16 bytes past a cache line's start: with 16-byte entries
+// each pair of siblings (2i+1, 2i+2) then shares one 64-byte line, and a sift
+// step reads both children with one miss.
+template <class TDistance>
+class MarchHeap {
+    using Heap = CBinaryHeapMinSort<int, TDistance>;
+    static_assert(sizeof(HeapEntry<TDistance>) == 16, "siblings share a line at 16 bytes each");
+    static constexpr std::size_t kRootOffset = 16;
+
+public:
+    explicit MarchHeap(int bound)
+        : memory_(kRootOffset + std::size_t{1} * bound * sizeof(HeapEntry<TDistance>)),
+          heap_(reinterpret_cast<HeapEntry<TDistance>*>(memory_.data() + kRootOffset), bound) {}
+
+    // Full only when the bound was cut to INT_MAX entries: the count is 32-bit.
+    void Insert(int key, TDistance value) {
+        if (heap_.IsFull()) throw std::bad_alloc();
+        heap_.Insert(key, value);
+    }
+    bool Extract(int* key, TDistance* value) { return heap_.Extract(key, value); }
+
+private:
+    Reservation memory_;
+    Heap heap_;
+};
+
+#else
+
 // First capacity of the march's heap; it doubles whenever it fills.
 constexpr int kInitialCapacity = 1024;
 
-// The heap of the march, without a capacity limit. Densely scattered sources
-// can queue up to six entries per voxel, far more than one per voxel, so a full
-// heap is replaced by one of twice the capacity.
+// Where address space cannot be reserved without committing memory, the heap
+// starts small and doubles whenever it fills, up to the bound.
 // Re-inserting a heap-ordered array in array order moves no entry (no entry is
 // strictly less than its parent), so the new array equals the old one and the
 // extraction order does not depend on the capacity.
 template <class TDistance>
-class GrowingHeap {
+class MarchHeap {
     using Heap = CBinaryHeapMinSort<int, TDistance>;
 
 public:
-    explicit GrowingHeap(int capacity) : heap_(std::make_unique<Heap>(capacity)) {}
+    explicit MarchHeap(int bound)
+        : heap_(std::make_unique<Heap>(std::min(bound, kInitialCapacity))), bound_(bound) {}
 
     void Insert(int key, TDistance value) {
         if (heap_->IsFull()) Grow();
@@ -48,11 +120,11 @@ public:
     bool Extract(int* key, TDistance* value) { return heap_->Extract(key, value); }
 
 private:
-    // The count is a 32-bit integer: beyond INT_MAX entries the heap cannot be had.
+    // Full at the bound only when it was cut to INT_MAX entries: the count is 32-bit.
     void Grow() {
         const int capacity = heap_->Capacity();
-        if (capacity == INT_MAX) throw std::bad_alloc();
-        const int larger = capacity > INT_MAX / 2 ? INT_MAX : 2 * capacity;
+        if (capacity == bound_) throw std::bad_alloc();
+        const int larger = capacity > bound_ / 2 ? bound_ : 2 * capacity;
         auto grown = std::make_unique<Heap>(larger);
         for (int i = 0; i < heap_->Count(); ++i)
             grown->Insert(heap_->At(i).key, heap_->At(i).value);
@@ -60,7 +132,10 @@ private:
     }
 
     std::unique_ptr<Heap> heap_;
+    int bound_;
 };
+
+#endif
 
 struct Geometry {
     int d0, d1, d2;
@@ -92,7 +167,7 @@ TDistance LocalUpdate(const TDistance* distance, const unsigned char* state, int
 // increasing linear index; the border keeps its initial state.
 template <class TVoxel, class TDistance>
 void Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const Geometry& g,
-          GrowingHeap<TDistance>& heap) {
+          MarchHeap<TDistance>& heap) {
     for (int k = 1; k < g.d2 - 1; ++k) {
         for (int j = 1; j < g.d1 - 1; ++j) {
             const int row = j * g.d0 + k * g.axis[2];
@@ -113,7 +188,7 @@ void Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const
 // neighbours of each one with its distance plus 1.
 template <class TDistance>
 void March(TDistance* distance, unsigned char* state, const Geometry& g,
-           GrowingHeap<TDistance>& heap) {
+           MarchHeap<TDistance>& heap) {
     const int steps[6] = {-1, 1, -g.axis[1], g.axis[1], -g.axis[2], g.axis[2]};
     int idx;
     TDistance priority;
@@ -144,7 +219,7 @@ void DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* d
     const int n = static_cast<int>(voxels);
     const Geometry g{d0, d1, d2, {1, d0, d0 * d1}};
 
-    GrowingHeap<TDistance> heap(std::min(n, kInitialCapacity));
+    MarchHeap<TDistance> heap(HeapBound(dims));
     std::unique_ptr<unsigned char[]> state(new unsigned char[n]);
     std::memset(state.get(), Border, n);
     Scan(volume, distance, state.get(), g, heap);
