@@ -11,13 +11,45 @@
 
 #include "testhost.hpp"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 // Array allocations of the whole process, the plug-in's included (this
 // executable's definitions take precedence over the standard library's): a
 // count of live blocks, and a countdown that makes the n-th one fail.
 namespace {
 long live_arrays = 0;
-int fail_countdown = 0;  // 0: never fail
+long live_mappings = 0;
+int fail_countdown = 0;  // 0: never fail; counts array allocations and mappings alike
 }  // namespace
+
+#if defined(__linux__)
+// Mappings made through the C library's mmap and munmap, the plug-in's
+// reservations among them (the C library's own allocator maps memory without
+// coming here), counted and made to fail with the same countdown.
+extern "C" __attribute__((visibility("default"))) void* mmap(void* address, std::size_t length,
+                                                             int protection, int flags, int fd,
+                                                             off_t offset) {
+    if (fail_countdown > 0 && --fail_countdown == 0) {
+        errno = ENOMEM;
+        return MAP_FAILED;
+    }
+    void* p =
+        reinterpret_cast<void*>(syscall(SYS_mmap, address, length, protection, flags, fd, offset));
+    if (p != MAP_FAILED) ++live_mappings;
+    return p;
+}
+extern "C" __attribute__((visibility("default"))) int munmap(void* address, std::size_t length) {
+    const int status = static_cast<int>(syscall(SYS_munmap, address, length));
+    if (status == 0) --live_mappings;
+    return status;
+}
+#endif
 
 void* operator new[](std::size_t size) {
     if (fail_countdown > 0 && --fail_countdown == 0) throw std::bad_alloc();
@@ -164,31 +196,35 @@ TEST(DistanceHost, CheckerboardSucceeds) {
     EXPECT_NEAR(p[1 + 8 * (1 + 8 * 1)], 1 / std::sqrt(3.0), 1e-15);  // (1, 1, 1)
 }
 
-// Each of the kernel's array allocations in turn fails: the first heap block, the
-// state array, and the first enlargement of the heap (the 16^3 checkerboard
-// outgrows the first block). The call ends with the host error and every block
-// the kernel took is released; the output array belongs to the host.
+// Each of the kernel's requests for scratch memory in turn fails: arrays from the
+// process heap or reserved address space, whichever the platform gives it. The
+// call ends with the host error and every block and mapping the kernel took is
+// released; the output array belongs to the host.
 TEST(DistanceHost, ScratchMemoryFailureBecomesAHostError) {
-    // Only ELF lets the test program replace the plug-in's operator new[].
+    // Only ELF lets the test program replace the plug-in's operator new[] and mmap.
     TESTHOST_SKIP_UNLESS_ELF();
     Array v = Checkerboard(16);
-    for (int failing = 1; failing <= 3; ++failing) {
-        SCOPED_TRACE(testing::Message() << "allocation " << failing);
-        const long before = live_arrays;
+    int failing = 1;
+    for (;; ++failing) {
+        SCOPED_TRACE(testing::Message() << "request " << failing);
+        const long arrays = live_arrays, mappings = live_mappings;
         fail_countdown = failing;
         auto r = Plugin().call(1, {v.get()});
         const bool exhausted = fail_countdown == 0;
         fail_countdown = 0;
-        EXPECT_TRUE(exhausted);
+        if (!exhausted) {  // the call got through
+            EXPECT_FALSE(r.raised) << r.message;
+            break;
+        }
         ASSERT_TRUE(r.raised);
         EXPECT_EQ(r.identifier, std::string(kName) + ":outOfMemory");
         EXPECT_EQ(r.message, "Out of memory.");
         EXPECT_EQ(r.calls.back(), "mexErrMsgIdAndTxt");
-        EXPECT_EQ(live_arrays, before);
+        EXPECT_EQ(live_arrays, arrays);
+        EXPECT_EQ(live_mappings, mappings);
         EXPECT_EQ(r.leaked_blocks, 0u);
     }
-    auto r = Plugin().call(1, {v.get()});  // and the next call works
-    EXPECT_FALSE(r.raised) << r.message;
+    EXPECT_GT(failing, 1) << "no request for scratch memory failed";
 }
 
 }  // namespace
