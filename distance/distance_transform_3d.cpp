@@ -42,6 +42,28 @@ int HeapBound(const int* dims) {
 
 #ifdef DISTANCE_RESERVES_ADDRESS_SPACE
 
+// Transparent huge pages come in blocks of 2 MiB where the base page is 4 KiB.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::uintptr_t RoundUp(std::uintptr_t x, std::uintptr_t to) { return (x + to - 1) / to * to; }
+
+// Asks for huge pages on the 2 MiB blocks wholly inside [p, p + bytes), to be
+// called before anything is written there: the march reads its arrays at
+// scattered places, and with 4 KiB pages many of those reads also miss the TLB.
+// Advice only: it commits nothing, and where the system has no such advice it
+// does nothing.
+void AdviseHugePages(void* p, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t begin = RoundUp(start, kHugePage);
+    const std::uintptr_t end = (start + bytes) / kHugePage * kHugePage;
+    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    static_cast<void>(p);
+    static_cast<void>(bytes);
+#endif
+}
+
 // Address space without memory behind it: a page becomes resident when it is
 // first written, so what the march never reaches costs nothing.
 class Reservation {
@@ -68,20 +90,12 @@ private:
     void* base_;
 };
 
-// The heap of the march with room for every entry it can ever hold, so it never
-// grows. Position 0 lies 16 bytes past a cache line's start: with 16-byte entries
-// each pair of siblings (2i+1, 2i+2) then shares one 64-byte line, and a sift
-// step reads both children with one miss.
+// The heap of the march over storage with room for every entry it can ever
+// hold, so it never grows.
 template <class TDistance>
 class MarchHeap {
-    using Heap = CBinaryHeapMinSort<int, TDistance>;
-    static_assert(sizeof(HeapEntry<TDistance>) == 16, "siblings share a line at 16 bytes each");
-    static constexpr std::size_t kRootOffset = 16;
-
 public:
-    explicit MarchHeap(int bound)
-        : memory_(kRootOffset + std::size_t{1} * bound * sizeof(HeapEntry<TDistance>)),
-          heap_(reinterpret_cast<HeapEntry<TDistance>*>(memory_.data() + kRootOffset), bound) {}
+    MarchHeap(HeapEntry<TDistance>* storage, int bound) : heap_(storage, bound) {}
 
     // Full only when the bound was cut to INT_MAX entries: the count is 32-bit.
     void Insert(int key, TDistance value) {
@@ -91,11 +105,48 @@ public:
     bool Extract(int* key, TDistance* value) { return heap_.Extract(key, value); }
 
 private:
+    CBinaryHeapMinSort<int, TDistance> heap_;
+};
+
+// The march's scratch in one reservation: the state array from a huge-page
+// boundary, with huge pages advised, then the heap at its bound. The heap's
+// position 0 lies 16 bytes past a cache line's start: with 16-byte entries each
+// pair of siblings (2i+1, 2i+2) then shares one 64-byte line, and a sift step
+// reads both children with one miss.
+template <class TDistance>
+class Scratch {
+    using Entry = HeapEntry<TDistance>;
+    static_assert(sizeof(Entry) == 16, "siblings share a line at 16 bytes each");
+    static constexpr std::size_t kRootOffset = 16;
+
+public:
+    Scratch(int voxels, int heap_bound)
+        : memory_(kHugePage + StateBytes(voxels) + kRootOffset +
+                  std::size_t{1} * heap_bound * sizeof(Entry)),
+          state_(AtHugePage(memory_.data())),
+          heap_(reinterpret_cast<Entry*>(state_ + StateBytes(voxels) + kRootOffset), heap_bound) {
+        AdviseHugePages(state_, voxels);
+    }
+
+    unsigned char* state() const { return state_; }
+    MarchHeap<TDistance>& heap() { return heap_; }
+
+private:
+    static std::size_t StateBytes(int voxels) { return RoundUp(voxels, kHugePage); }
+    static unsigned char* AtHugePage(unsigned char* p) {
+        const auto address = reinterpret_cast<std::uintptr_t>(p);
+        return p + (RoundUp(address, kHugePage) - address);
+    }
+
     Reservation memory_;
-    Heap heap_;
+    unsigned char* state_;
+    MarchHeap<TDistance> heap_;
 };
 
 #else
+
+// No huge-page advice on this system.
+void AdviseHugePages(void*, std::size_t) {}
 
 // First capacity of the march's heap; it doubles whenever it fills.
 constexpr int kInitialCapacity = 1024;
@@ -133,6 +184,20 @@ private:
 
     std::unique_ptr<Heap> heap_;
     int bound_;
+};
+
+// The state array from the process heap and the growing heap.
+template <class TDistance>
+class Scratch {
+public:
+    Scratch(int voxels, int heap_bound) : state_(new unsigned char[voxels]), heap_(heap_bound) {}
+
+    unsigned char* state() const { return state_.get(); }
+    MarchHeap<TDistance>& heap() { return heap_; }
+
+private:
+    std::unique_ptr<unsigned char[]> state_;
+    MarchHeap<TDistance> heap_;
 };
 
 #endif
@@ -219,11 +284,11 @@ void DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* d
     const int n = static_cast<int>(voxels);
     const Geometry g{d0, d1, d2, {1, d0, d0 * d1}};
 
-    MarchHeap<TDistance> heap(HeapBound(dims));
-    std::unique_ptr<unsigned char[]> state(new unsigned char[n]);
-    std::memset(state.get(), Border, n);
-    Scan(volume, distance, state.get(), g, heap);
-    March(distance, state.get(), g, heap);
+    AdviseHugePages(distance, std::size_t{1} * n * sizeof(TDistance));
+    Scratch<TDistance> scratch(n, HeapBound(dims));
+    std::memset(scratch.state(), Border, n);
+    Scan(volume, distance, scratch.state(), g, scratch.heap());
+    March(distance, scratch.state(), g, scratch.heap());
 }
 
 template void DistanceTransform3D<unsigned char, double>(const unsigned char*, double*, const int*);

@@ -16,7 +16,9 @@
 //   dims:     d0, d1, d2, each 0 or more.
 // Linear indices are 32-bit: a volume of 2^31 voxels or more throws
 // std::length_error before anything is written. Scratch memory that cannot be
-// had throws std::bad_alloc; all scratch is released on every way out.
+// had throws std::bad_alloc; all scratch is released on every way out. Where the
+// system takes the advice (Linux), the output's pages are advised to be huge
+// pages before the first write; that changes no value in it.
 // Instantiated for unsigned char voxels and double distances only.
 template <class TVoxel, class TDistance>
 void DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims);

@@ -186,14 +186,22 @@ TEST(DistanceHost, EmptyAndThinVolumesGiveZerosOfTheirShape) {
     }
 }
 
-// Dense sources queue more entries than there are voxels; the call still succeeds.
+// Dense sources queue more entries than there are voxels, and more sources than
+// a heap that grows takes at first. Every interior voxel is a source or meets one
+// on all three axes.
 TEST(DistanceHost, CheckerboardSucceeds) {
-    Array v = Checkerboard(8);
+    constexpr int kSize = 16;
+    Array v = Checkerboard(kSize);
     auto r = Plugin().call(1, {v.get()});
     ASSERT_FALSE(r.raised) << r.identifier << " " << r.message;
     const double* p = testhost::data<double>(r.outputs[0].get());
-    EXPECT_EQ(p[1 + 8 * (1 + 8 * 2)], 0.0);                          // (1, 1, 2), a source
-    EXPECT_NEAR(p[1 + 8 * (1 + 8 * 1)], 1 / std::sqrt(3.0), 1e-15);  // (1, 1, 1)
+    for (int k = 1; k < kSize - 1; ++k)
+        for (int j = 1; j < kSize - 1; ++j)
+            for (int i = 1; i < kSize - 1; ++i) {
+                const double expected = (i + j + k) % 2 == 0 ? 0.0 : 1 / std::sqrt(3.0);
+                ASSERT_NEAR(p[i + kSize * (j + kSize * k)], expected, 1e-15)
+                    << i << "," << j << "," << k;
+            }
 }
 
 // Each of the kernel's requests for scratch memory in turn fails: arrays from the
