@@ -206,20 +206,24 @@ TEST(DistanceHost, CheckerboardSucceeds) {
 
 // Each of the kernel's requests for scratch memory in turn fails: arrays from the
 // process heap or reserved address space, whichever the platform gives it. The
-// call ends with the host error and every block and mapping the kernel took is
-// released; the output array belongs to the host.
+// call ends with the host error, and after every call, failed or not, every
+// block and mapping the kernel took is released; the output array belongs to
+// the host.
 TEST(DistanceHost, ScratchMemoryFailureBecomesAHostError) {
     // Only ELF lets the test program replace the plug-in's operator new[] and mmap.
     TESTHOST_SKIP_UNLESS_ELF();
     Array v = Checkerboard(16);
     int failing = 1;
-    for (;; ++failing) {
+    for (; failing < 100; ++failing) {
         SCOPED_TRACE(testing::Message() << "request " << failing);
         const long arrays = live_arrays, mappings = live_mappings;
         fail_countdown = failing;
         auto r = Plugin().call(1, {v.get()});
         const bool exhausted = fail_countdown == 0;
         fail_countdown = 0;
+        EXPECT_EQ(live_arrays, arrays);
+        EXPECT_EQ(live_mappings, mappings);
+        EXPECT_EQ(r.leaked_blocks, 0u);
         if (!exhausted) {  // the call got through
             EXPECT_FALSE(r.raised) << r.message;
             break;
@@ -228,11 +232,9 @@ TEST(DistanceHost, ScratchMemoryFailureBecomesAHostError) {
         EXPECT_EQ(r.identifier, std::string(kName) + ":outOfMemory");
         EXPECT_EQ(r.message, "Out of memory.");
         EXPECT_EQ(r.calls.back(), "mexErrMsgIdAndTxt");
-        EXPECT_EQ(live_arrays, arrays);
-        EXPECT_EQ(live_mappings, mappings);
-        EXPECT_EQ(r.leaked_blocks, 0u);
     }
     EXPECT_GT(failing, 1) << "no request for scratch memory failed";
+    EXPECT_LT(failing, 100) << "the call never got through";
 }
 
 }  // namespace
