@@ -4,7 +4,7 @@
 // the user drops stale entries when they come out. Among equal values the
 // extraction order follows from the sift rules alone (an entry never rises past
 // an equal value; on equal children the left one is taken), and callers depend
-// on that order, so the rules must not change.
+// on that order, so the rules must not change. Values must be ordered: no NaN.
 #ifndef DISTANCE_BINARY_HEAP_HPP
 #define DISTANCE_BINARY_HEAP_HPP
 
@@ -35,9 +35,13 @@ public:
     // The one allocation; a negative capacity fails it with std::bad_alloc.
     explicit CBinaryHeapMinSort(int max_entries)
         : entries(new SHeapEntry[static_cast<std::size_t>(max_entries)]),
+          owned(entries),
           count(0),
           capacity(max_entries) {}
-    ~CBinaryHeapMinSort() override { delete[] entries; }
+    // Over `max_entries` slots that the caller provides and releases after the heap.
+    CBinaryHeapMinSort(SHeapEntry* storage, int max_entries)
+        : entries(storage), owned(nullptr), count(0), capacity(max_entries) {}
+    ~CBinaryHeapMinSort() override { delete[] owned; }
     CBinaryHeapMinSort(const CBinaryHeapMinSort&) = delete;
     CBinaryHeapMinSort& operator=(const CBinaryHeapMinSort&) = delete;
 
@@ -60,16 +64,7 @@ public:
         *key = entries[0].key;
         *value = entries[0].value;
         if (--count == 0) return true;
-        const SHeapEntry last = entries[count];
-        int pos = 0;
-        while (2 * pos + 1 < count) {
-            int child = 2 * pos + 1;
-            if (child + 1 < count && entries[child].value > entries[child + 1].value) ++child;
-            if (!(last.value > entries[child].value)) break;
-            entries[pos] = entries[child];
-            pos = child;
-        }
-        entries[pos] = last;
+        SiftDown(entries[count]);
         return true;
     }
 
@@ -93,7 +88,58 @@ public:
     }
 
 private:
+    // Levels sifted one comparison at a time before the sift goes down to a leaf:
+    // an entry among many equal values stops at once.
+    static constexpr int kPlainLevels = 2;
+
+    // The child of pos with the least value, the left one on a tie; pos has a child.
+    int LesserChild(int pos) const {
+        const int left = 2 * pos + 1;
+        return left + 1 < count && entries[left].value > entries[left + 1].value ? left + 1 : left;
+    }
+
+    // Puts `moved` into the hole at the root: the lesser child rises into the hole
+    // for as long as moved is greater than it.
+    void SiftDown(const SHeapEntry moved) {
+        int pos = 0;
+        for (int level = 0; 2 * pos + 1 < count; ++level) {
+            if (level == kPlainLevels) {
+                pos = SinkAndClimb(pos, moved);
+                break;
+            }
+            const int child = LesserChild(pos);
+            if (!(moved.value > entries[child].value)) break;
+            entries[pos] = entries[child];
+            pos = child;
+        }
+        entries[pos] = moved;
+    }
+
+    // The rest of the sift from the hole at top, without comparing with `moved` on
+    // the way down: the lesser children rise all the way to a leaf, then the hole
+    // climbs back while moved is not greater than the entry above it. Values never
+    // decrease along the lesser-child path, so the climb undoes exactly the rises
+    // that the plain sift would not have made. The last entry usually belongs near
+    // the bottom, so the climb is short, and the way down makes one comparison
+    // per level instead of two. Returns the hole where moved belongs.
+    int SinkAndClimb(const int top, const SHeapEntry& moved) {
+        int pos = top;
+        while (2 * pos + 1 < count) {
+            const int child = LesserChild(pos);
+            entries[pos] = entries[child];
+            pos = child;
+        }
+        while (pos != top) {
+            const int parent = (pos - 1) / 2;
+            if (moved.value > entries[parent].value) break;
+            entries[pos] = entries[parent];
+            pos = parent;
+        }
+        return pos;
+    }
+
     SHeapEntry* entries;  // capacity slots; positions 0..count-1 in use, the rest never read
+    SHeapEntry* owned;    // what the destructor releases: entries, or none for the caller's slots
     int count;
     int capacity;
 };

@@ -11,6 +11,11 @@
 
 #include "binary_heap.hpp"
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#define DISTANCE_RESERVES_ADDRESS_SPACE 1
+#endif
+
 namespace {
 
 enum VoxelState : unsigned char {
@@ -25,25 +30,145 @@ enum VoxelState : unsigned char {
 // counts as missing too.
 constexpr double kMissing = 1e7;
 
-// First capacity of the march's heap; it doubles whenever it fills.
-constexpr int kInitialCapacity = 1024;
-
 // Voxels scanned or heap entries extracted between two questions to the interrupt
 // query: at most a few tens of milliseconds of work, less on most volumes.
 constexpr std::int64_t kPollPeriod = std::int64_t{1} << 14;
 
-// The heap of the march, without a capacity limit. Densely scattered sources
-// can queue up to six entries per voxel, far more than one per voxel, so a full
-// heap is replaced by one of twice the capacity.
+template <class TDistance>
+using HeapEntry = typename CBinaryHeapMinSort<int, TDistance>::SHeapEntry;
+
+// The most entries the march ever queues: every source once, every other
+// interior voxel at most once per face neighbour made final.
+int HeapBound(const int* dims) {
+    const std::int64_t interior = std::int64_t{dims[0] - 2} * (dims[1] - 2) * (dims[2] - 2);
+    return static_cast<int>(std::min<std::int64_t>(6 * interior + 1, INT_MAX));
+}
+
+#ifdef DISTANCE_RESERVES_ADDRESS_SPACE
+
+// Transparent huge pages come in blocks of 2 MiB where the base page is 4 KiB.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+
+std::uintptr_t RoundUp(std::uintptr_t x, std::uintptr_t to) { return (x + to - 1) / to * to; }
+
+// Asks for huge pages on the 2 MiB blocks wholly inside [p, p + bytes), to be
+// called before anything is written there: the march reads its arrays at
+// scattered places, and with 4 KiB pages many of those reads also miss the TLB.
+// Advice only: it commits nothing, and where the system has no such advice it
+// does nothing.
+void AdviseHugePages(void* p, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t begin = RoundUp(start, kHugePage);
+    const std::uintptr_t end = (start + bytes) / kHugePage * kHugePage;
+    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    static_cast<void>(p);
+    static_cast<void>(bytes);
+#endif
+}
+
+// Address space without memory behind it: a page becomes resident when it is
+// first written, so what the march never reaches costs nothing.
+class Reservation {
+public:
+    explicit Reservation(std::size_t bytes) : bytes_(bytes), base_(Map(bytes)) {}
+    ~Reservation() { munmap(base_, bytes_); }
+    Reservation(const Reservation&) = delete;
+    Reservation& operator=(const Reservation&) = delete;
+
+    unsigned char* data() const { return static_cast<unsigned char*>(base_); }
+
+private:
+    static void* Map(std::size_t bytes) {
+        int flags = MAP_PRIVATE | MAP_ANONYMOUS;
+#ifdef MAP_NORESERVE
+        flags |= MAP_NORESERVE;  // no swap set aside for the pages never touched
+#endif
+        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
+        if (p == MAP_FAILED) throw std::bad_alloc();
+        return p;
+    }
+
+    std::size_t bytes_;
+    void* base_;
+};
+
+// The heap of the march over storage with room for every entry it can ever
+// hold, so it never grows.
+template <class TDistance>
+class MarchHeap {
+public:
+    MarchHeap(HeapEntry<TDistance>* storage, int bound) : heap_(storage, bound) {}
+
+    // Full only when the bound was cut to INT_MAX entries: the count is 32-bit.
+    void Insert(int key, TDistance value) {
+        if (heap_.IsFull()) throw std::bad_alloc();
+        heap_.Insert(key, value);
+    }
+    bool Extract(int* key, TDistance* value) { return heap_.Extract(key, value); }
+
+private:
+    CBinaryHeapMinSort<int, TDistance> heap_;
+};
+
+// The march's scratch in one reservation: the state array from a huge-page
+// boundary, with huge pages advised, then the heap at its bound. The heap's
+// position 0 lies 16 bytes past a cache line's start: with 16-byte entries each
+// pair of siblings (2i+1, 2i+2) then shares one 64-byte line, and a sift step
+// reads both children with one miss.
+template <class TDistance>
+class Scratch {
+    using Entry = HeapEntry<TDistance>;
+    static_assert(sizeof(Entry) == 16, "siblings share a line at 16 bytes each");
+    static constexpr std::size_t kRootOffset = 16;
+
+public:
+    Scratch(int voxels, int heap_bound)
+        : memory_(kHugePage + StateBytes(voxels) + kRootOffset +
+                  static_cast<std::size_t>(heap_bound) * sizeof(Entry)),
+          state_(AtHugePage(memory_.data())),
+          heap_(reinterpret_cast<Entry*>(state_ + StateBytes(voxels) + kRootOffset), heap_bound) {
+        AdviseHugePages(state_, static_cast<std::size_t>(voxels));
+    }
+
+    unsigned char* state() const { return state_; }
+    MarchHeap<TDistance>& heap() { return heap_; }
+
+private:
+    static std::size_t StateBytes(int voxels) {
+        return RoundUp(static_cast<std::uintptr_t>(voxels), kHugePage);
+    }
+    static unsigned char* AtHugePage(unsigned char* p) {
+        const auto address = reinterpret_cast<std::uintptr_t>(p);
+        return p + (RoundUp(address, kHugePage) - address);
+    }
+
+    Reservation memory_;
+    unsigned char* state_;
+    MarchHeap<TDistance> heap_;
+};
+
+#else
+
+// No huge-page advice on this system.
+void AdviseHugePages(void*, std::size_t) {}
+
+// First capacity of the march's heap; it doubles whenever it fills.
+constexpr int kInitialCapacity = 1024;
+
+// Where address space cannot be reserved without committing memory, the heap
+// starts small and doubles whenever it fills, up to the bound.
 // Re-inserting a heap-ordered array in array order moves no entry (no entry is
 // strictly less than its parent), so the new array equals the old one and the
 // extraction order does not depend on the capacity.
 template <class TDistance>
-class GrowingHeap {
+class MarchHeap {
     using Heap = CBinaryHeapMinSort<int, TDistance>;
 
 public:
-    explicit GrowingHeap(int capacity) : heap_(std::make_unique<Heap>(capacity)) {}
+    explicit MarchHeap(int bound)
+        : heap_(std::make_unique<Heap>(std::min(bound, kInitialCapacity))), bound_(bound) {}
 
     void Insert(int key, TDistance value) {
         if (heap_->IsFull()) Grow();
@@ -52,11 +177,11 @@ public:
     bool Extract(int* key, TDistance* value) { return heap_->Extract(key, value); }
 
 private:
-    // The count is a 32-bit integer: beyond INT_MAX entries the heap cannot be had.
+    // Full at the bound only when it was cut to INT_MAX entries: the count is 32-bit.
     void Grow() {
         const int capacity = heap_->Capacity();
-        if (capacity == INT_MAX) throw std::bad_alloc();
-        const int larger = capacity > INT_MAX / 2 ? INT_MAX : 2 * capacity;
+        if (capacity == bound_) throw std::bad_alloc();
+        const int larger = capacity > bound_ / 2 ? bound_ : 2 * capacity;
         auto grown = std::make_unique<Heap>(larger);
         for (int i = 0; i < heap_->Count(); ++i)
             grown->Insert(heap_->At(i).key, heap_->At(i).value);
@@ -64,7 +189,25 @@ private:
     }
 
     std::unique_ptr<Heap> heap_;
+    int bound_;
 };
+
+// The state array from the process heap and the growing heap.
+template <class TDistance>
+class Scratch {
+public:
+    Scratch(int voxels, int heap_bound)
+        : state_(new unsigned char[static_cast<std::size_t>(voxels)]), heap_(heap_bound) {}
+
+    unsigned char* state() const { return state_.get(); }
+    MarchHeap<TDistance>& heap() { return heap_; }
+
+private:
+    std::unique_ptr<unsigned char[]> state_;
+    MarchHeap<TDistance> heap_;
+};
+
+#endif
 
 struct Geometry {
     int d0, d1, d2;
@@ -98,7 +241,7 @@ inline TDistance LocalUpdate(const TDistance* distance, const unsigned char* sta
 // poll says stop.
 template <class TVoxel, class TDistance, class Poll>
 bool Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const Geometry& g,
-          GrowingHeap<TDistance>& heap, Poll& poll) {
+          MarchHeap<TDistance>& heap, Poll& poll) {
     for (int k = 1; k < g.d2 - 1; ++k) {
         for (int j = 1; j < g.d1 - 1; ++j) {
             const int row = j * g.d0 + k * g.axis[2];
@@ -121,7 +264,7 @@ bool Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const
 // neighbours of each one with its distance plus 1. False when the poll says stop.
 template <class TDistance, class Poll>
 bool March(TDistance* distance, unsigned char* state, const Geometry& g,
-           GrowingHeap<TDistance>& heap, Poll& poll) {
+           MarchHeap<TDistance>& heap, Poll& poll) {
     const int steps[6] = {-1, 1, -g.axis[1], g.axis[1], -g.axis[2], g.axis[2]};
     int idx;
     TDistance priority;
@@ -148,13 +291,11 @@ bool March(TDistance* distance, unsigned char* state, const Geometry& g,
 // gets exactly the plain loops.
 template <class TVoxel, class TDistance, class Poll>
 [[gnu::noinline]] bool Transform(const TVoxel* volume, TDistance* distance, const Geometry& g,
-                                 int n, Poll poll) {
-    GrowingHeap<TDistance> heap(std::min(n, kInitialCapacity));
-    const auto voxels = static_cast<std::size_t>(n);
-    std::unique_ptr<unsigned char[]> state(new unsigned char[voxels]);
-    std::memset(state.get(), Border, voxels);
-    return Scan(volume, distance, state.get(), g, heap, poll) &&
-           March(distance, state.get(), g, heap, poll);
+                                 int n, int heap_bound, Poll poll) {
+    Scratch<TDistance> scratch(n, heap_bound);
+    std::memset(scratch.state(), Border, static_cast<std::size_t>(n));
+    return Scan(volume, distance, scratch.state(), g, scratch.heap(), poll) &&
+           March(distance, scratch.state(), g, scratch.heap(), poll);
 }
 
 }  // namespace
@@ -168,8 +309,12 @@ bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* d
     if (voxels > INT_MAX) throw std::length_error("volume of 2^31 voxels or more");
     const int n = static_cast<int>(voxels);
     const Geometry g{d0, d1, d2, {1, d0, d0 * d1}};
-    return WithInterruptPoll(interrupt, kPollPeriod,
-                             [&](auto poll) { return Transform(volume, distance, g, n, poll); });
+
+    AdviseHugePages(distance, static_cast<std::size_t>(n) * sizeof(TDistance));
+    const int heap_bound = HeapBound(dims);
+    return WithInterruptPoll(interrupt, kPollPeriod, [&](auto poll) {
+        return Transform(volume, distance, g, n, heap_bound, poll);
+    });
 }
 
 template bool DistanceTransform3D<unsigned char, double>(const unsigned char*, double*, const int*,

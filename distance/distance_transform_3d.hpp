@@ -21,7 +21,9 @@
 // Returns true when the transform is complete.
 // Linear indices are 32-bit: a volume of 2^31 voxels or more throws
 // std::length_error before anything is written. Scratch memory that cannot be
-// had throws std::bad_alloc; all scratch is released on every way out.
+// had throws std::bad_alloc; all scratch is released on every way out. Where the
+// system takes the advice (Linux), the output's pages are advised to be huge
+// pages before the first write; that changes no value in it.
 // Instantiated for unsigned char voxels and double distances only.
 template <class TVoxel, class TDistance>
 bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,

@@ -1,13 +1,17 @@
 // The kernel against the plain transcription of the heap and the march (the
-// baseline), on a 256^3 volume with 100 random sources and on a 128^3 volume
-// with half its voxels sources. Both must give the same output bit for bit;
-// the program stops before measuring if they do not. Then the cost of polling
-// for interrupts on 128^3 volumes (PollingCost).
+// baseline) on three volumes: 128^3 and 256^3 with 100 random sources, and 128^3
+// with half its voxels sources. Each round runs both once, in turns (the one that
+// went first goes second in the next round), so that a slow spell of the shared
+// machine hits both alike; the speedup of a round is baseline time / kernel time.
+// Each call writes a fresh zeroed output, as a host hands it over, and the two
+// outputs must be identical bit for bit in every round. Then the cost of polling
+// for interrupts on the 128^3 volumes (PollingCost).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -20,124 +24,130 @@ namespace {
 struct Volume {
     int dims[3];
     std::vector<unsigned char> voxels;
+    const char* label;
 };
 
-// A side^3 volume with 100 random sources.
-Volume SparseSources(int side) {
-    const size_t n = side;
-    Volume v{{side, side, side}, std::vector<unsigned char>(n * n * n, 0)};
-    std::mt19937 rng(2024);
+Volume RandomSources(int side, unsigned seed, const char* label) {
+    const size_t n = size_t{1} * side * side * side;
+    Volume v{{side, side, side}, std::vector<unsigned char>(n, 0), label};
+    std::mt19937 rng(seed);
     std::uniform_int_distribution<int> coordinate(1, side - 2);
     for (int s = 0; s < 100; ++s) {
         const size_t i = coordinate(rng), j = coordinate(rng), k = coordinate(rng);
-        v.voxels[i + n * (j + n * k)] = 1;
+        v.voxels[i + side * (j + side * k)] = 1;
     }
     return v;
 }
 
 Volume HalfSources() {
-    Volume v{{128, 128, 128}, std::vector<unsigned char>(size_t{128} * 128 * 128)};
+    Volume v{{128, 128, 128}, std::vector<unsigned char>(size_t{128} * 128 * 128), "128^3, 50%"};
     std::mt19937 rng(2025);
     for (auto& x : v.voxels) x = rng() & 1;
     return v;
 }
 
-// 0: 256^3 with 100 sources, 1: 128^3 with half its voxels sources, 2: 128^3 with
-// 100 sources.
 const Volume& Get(int which) {
-    static const Volume sparse = SparseSources(256);
-    static const Volume half = HalfSources();
-    static const Volume small_sparse = SparseSources(128);
-    const Volume* volumes[] = {&sparse, &half, &small_sparse};
-    return *volumes[which];
+    static const Volume volumes[] = {RandomSources(128, 2023, "128^3, 100 sources"), HalfSources(),
+                                     RandomSources(256, 2024, "256^3, 100 sources")};
+    return volumes[which];
+}
+
+// The host's output: zeroed pages that nothing has touched yet.
+struct Output {
+    explicit Output(size_t n) : data(static_cast<double*>(std::calloc(n, sizeof(double)))) {
+        if (!data) throw std::bad_alloc();
+    }
+    ~Output() { std::free(data); }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+    double* data;
+};
+
+void RunKernel(const Volume& v, double* out) {
+    DistanceTransform3D<unsigned char, double>(v.voxels.data(), out, v.dims);
 }
 
 // Read the way a host's interrupt flag is read; never set.
 volatile bool interrupt_pending = false;
 bool InterruptPending() { return interrupt_pending; }
 
-void RunKernel(const Volume& v, std::vector<double>& out) {
-    DistanceTransform3D<unsigned char, double>(v.voxels.data(), out.data(), v.dims);
-}
-
 // The kernel as the plug-in runs it: asking a query that never says stop.
-void RunPolled(const Volume& v, std::vector<double>& out) {
-    DistanceTransform3D<unsigned char, double>(v.voxels.data(), out.data(), v.dims,
-                                               &InterruptPending);
+void RunPolled(const Volume& v, double* out) {
+    DistanceTransform3D<unsigned char, double>(v.voxels.data(), out, v.dims, &InterruptPending);
 }
 
 // The written algorithm with a heap large enough for any volume: at n entries
 // the half-source volume would overflow it.
-void RunBaseline(const Volume& v, std::vector<double>& out) {
-    reference::Transform(v.voxels.data(), out.data(), v.dims, reference::UnlimitedCapacity(v.dims));
+void RunBaseline(const Volume& v, double* out) {
+    reference::Transform(v.voxels.data(), out, v.dims, reference::UnlimitedCapacity(v.dims));
 }
 
-void CheckIdentical() {
-    for (int which = 0; which < 3; ++which) {
-        const Volume& v = Get(which);
-        std::vector<double> a(v.voxels.size(), 0.0), b(v.voxels.size(), 0.0),
-            c(v.voxels.size(), 0.0);
-        RunKernel(v, a);
-        RunBaseline(v, b);
-        RunPolled(v, c);
-        const size_t bytes = a.size() * sizeof(double);
-        if (std::memcmp(a.data(), b.data(), bytes) != 0 ||
-            std::memcmp(a.data(), c.data(), bytes) != 0) {
-            std::fprintf(stderr, "kernel, baseline and polled kernel differ on volume %d\n", which);
-            std::exit(1);
+double Seconds(void (*run)(const Volume&, double*), const Volume& v, double* out) {
+    return bench::Seconds([&] {
+        run(v, out);
+        benchmark::ClobberMemory();
+    });
+}
+
+// The reported time is the kernel's; the counters give the baseline's median and
+// the least and the median speedup over the rounds.
+void BM_KernelAgainstBaseline(benchmark::State& state) {
+    const Volume& v = Get(static_cast<int>(state.range(0)));
+    const size_t n = v.voxels.size();
+    std::vector<double> kernel, baseline, speedup;
+    for (auto _ : state) {
+        Output k(n), b(n);
+        const bool kernel_first = kernel.size() % 2 == 0;
+        if (kernel_first) kernel.push_back(Seconds(RunKernel, v, k.data));
+        baseline.push_back(Seconds(RunBaseline, v, b.data));
+        if (!kernel_first) kernel.push_back(Seconds(RunKernel, v, k.data));
+        speedup.push_back(baseline.back() / kernel.back());
+        state.SetIterationTime(kernel.back());
+        if (std::memcmp(k.data, b.data, n * sizeof(double)) != 0) {
+            state.SkipWithError("kernel and baseline outputs differ");
+            break;
         }
     }
+    if (speedup.empty()) return;
+    state.counters["baseline_ms"] = 1e3 * bench::Median(baseline);
+    state.counters["kernel_ms"] = 1e3 * bench::Median(kernel);
+    state.counters["speedup_min"] = *std::min_element(speedup.begin(), speedup.end());
+    state.counters["speedup_median"] = bench::Median(speedup);
+    state.SetLabel(v.label);
 }
 
-template <void (*Run)(const Volume&, std::vector<double>&)>
-void BM_Transform(benchmark::State& state) {
-    const Volume& v = Get(static_cast<int>(state.range(0)));
-    std::vector<double> out(v.voxels.size(), 0.0);
-    for (auto _ : state) {
-        Run(v, out);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * v.voxels.size()));
-    state.SetLabel(state.range(0) == 0 ? "256^3, 100 sources" : "128^3, 50% sources");
+void Rounds(benchmark::internal::Benchmark* b) {
+    b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-void Volumes(benchmark::internal::Benchmark* b) {
-    // One transform is long enough to time; repetitions show the spread.
-    b->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-    b->ReportAggregatesOnly(true);
-}
-
-BENCHMARK_TEMPLATE(BM_Transform, RunKernel)->Apply(Volumes);
-BENCHMARK_TEMPLATE(BM_Transform, RunBaseline)->Apply(Volumes);
+// A 256^3 round takes about a minute.
+BENCHMARK(BM_KernelAgainstBaseline)->Arg(0)->Arg(1)->Iterations(9)->Apply(Rounds);
+BENCHMARK(BM_KernelAgainstBaseline)->Arg(2)->Iterations(5)->Apply(Rounds);
 
 // The polled kernel against the one without a query, whose loops carry no poll:
 // the median over rounds, taking turns, of their time ratio, as a cost in percent.
+// Both outputs must be identical bit for bit.
 void BM_PollingCost(benchmark::State& state) {
     const Volume& v = Get(static_cast<int>(state.range(0)));
-    std::vector<double> out(v.voxels.size(), 0.0);
-    const auto unpolled = [&] { RunKernel(v, out); };
-    const auto polled = [&] { RunPolled(v, out); };
+    std::vector<double> a(v.voxels.size(), 0.0), b(v.voxels.size(), 0.0);
+    const auto unpolled = [&] { RunKernel(v, a.data()); };
+    const auto polled = [&] { RunPolled(v, b.data()); };
     for (auto _ : state) {
         const double ratio = bench::MedianRatio(static_cast<int>(state.range(1)), unpolled, polled);
         state.counters["cost_percent"] = (ratio - 1.0) * 100.0;
         benchmark::ClobberMemory();
     }
-    state.SetLabel(state.range(0) == 1 ? "128^3, 50% sources" : "128^3, 100 sources");
+    if (std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) != 0) {
+        state.SkipWithError("polled and unpolled outputs differ");
+    }
+    state.SetLabel(v.label);
 }
 BENCHMARK(BM_PollingCost)
     ->Args({1, 11})  // volume, rounds
-    ->Args({2, 7})
+    ->Args({0, 7})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    CheckIdentical();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+BENCHMARK_MAIN();

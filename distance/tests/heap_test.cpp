@@ -192,4 +192,42 @@ TEST(HeapRandom, MatchesModelAndTranscription) {
     }
 }
 
+// Thousands of entries with three distinct values, in storage the caller owns:
+// deep sifts through long runs of equal values must pick the same entries as the
+// transcription, through filling, draining and a mix of both.
+TEST(HeapRandom, DeepHeapsWithFewValuesMatchTranscription) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        std::mt19937 rng(seed);
+        const int capacity = std::uniform_int_distribution<int>(2000, 9000)(rng);
+        std::vector<Heap::SHeapEntry> storage(capacity);
+        Heap heap(storage.data(), capacity);
+        reference::MinHeap literal(capacity);
+        std::uniform_int_distribution<int> tier(0, 2), pick(0, 3);
+        auto extract_both = [&] {
+            int k = -1, lk = -1;
+            double v = -1.0, lv = -1.0;
+            ASSERT_EQ(heap.Extract(&k, &v), literal.Extract(&lk, &lv));
+            ASSERT_EQ(k, lk);
+            ASSERT_EQ(v, lv);
+        };
+        int key = 0;
+        for (int phase = 0; phase < 3; ++phase) {
+            while (!heap.IsFull()) {
+                const double value = tier(rng) + phase;
+                heap.Insert(key, value);
+                literal.Insert(key, value);
+                ++key;
+                if (phase == 2 && pick(rng) == 0) extract_both();
+            }
+            while (heap.Count() > capacity / (phase + 2)) extract_both();
+            ASSERT_TRUE(heap.IsHeapOrdered());
+        }
+        while (!heap.IsEmpty()) extract_both();
+        int k = -1;
+        double v = -1.0;
+        EXPECT_FALSE(literal.Extract(&k, &v));
+    }
+}
+
 }  // namespace

@@ -13,13 +13,45 @@
 #include "refusals.hpp"
 #include "testhost.hpp"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 // Array allocations of the whole process, the plug-in's included (this
 // executable's definitions take precedence over the standard library's): a
 // count of live blocks, and a countdown that makes the n-th one fail.
 namespace {
 long live_arrays = 0;
-int fail_countdown = 0;  // 0: never fail
+[[maybe_unused]] long live_mappings = 0;  // counted where the test replaces mmap
+int fail_countdown = 0;  // 0: never fail; counts array allocations and mappings alike
 }  // namespace
+
+#if defined(__linux__)
+// Mappings made through the C library's mmap and munmap, the plug-in's
+// reservations among them (the C library's own allocator maps memory without
+// coming here), counted and made to fail with the same countdown.
+extern "C" __attribute__((visibility("default"))) void* mmap(void* address, std::size_t length,
+                                                             int protection, int flags, int fd,
+                                                             off_t offset) {
+    if (fail_countdown > 0 && --fail_countdown == 0) {
+        errno = ENOMEM;
+        return MAP_FAILED;
+    }
+    void* p =
+        reinterpret_cast<void*>(syscall(SYS_mmap, address, length, protection, flags, fd, offset));
+    if (p != MAP_FAILED) ++live_mappings;
+    return p;
+}
+extern "C" __attribute__((visibility("default"))) int munmap(void* address, std::size_t length) {
+    const int status = static_cast<int>(syscall(SYS_munmap, address, length));
+    if (status == 0) --live_mappings;
+    return status;
+}
+#endif
 
 void* operator new[](std::size_t size) {
     if (fail_countdown > 0 && --fail_countdown == 0) throw std::bad_alloc();
@@ -157,14 +189,22 @@ TEST(DistanceHost, EmptyAndThinVolumesGiveZerosOfTheirShape) {
     }
 }
 
-// Dense sources queue more entries than there are voxels; the call still succeeds.
+// Dense sources queue more entries than there are voxels, and more sources than
+// a heap that grows takes at first. Every interior voxel is a source or meets one
+// on all three axes.
 TEST(DistanceHost, CheckerboardSucceeds) {
-    Array v = Checkerboard(8);
+    constexpr int kSize = 16;
+    Array v = Checkerboard(kSize);
     auto r = testhost::plugin_under_test().call(1, {v.get()});
     ASSERT_FALSE(r.raised) << r.identifier << " " << r.message;
     const double* p = testhost::data<double>(r.outputs[0].get());
-    EXPECT_EQ(p[1 + 8 * (1 + 8 * 2)], 0.0);                          // (1, 1, 2), a source
-    EXPECT_NEAR(p[1 + 8 * (1 + 8 * 1)], 1 / std::sqrt(3.0), 1e-15);  // (1, 1, 1)
+    for (int k = 1; k < kSize - 1; ++k)
+        for (int j = 1; j < kSize - 1; ++j)
+            for (int i = 1; i < kSize - 1; ++i) {
+                const double expected = (i + j + k) % 2 == 0 ? 0.0 : 1 / std::sqrt(3.0);
+                ASSERT_NEAR(p[i + kSize * (j + kSize * k)], expected, 1e-15)
+                    << i << "," << j << "," << k;
+            }
 }
 
 // Two sources in a 40^3 volume: polled in the scan and in the march.
@@ -175,31 +215,37 @@ TEST(DistanceHost, InterruptStopsTheCallAtAnyPoll) {
     testhost::ExpectInterruptibleAtEveryPoll(testhost::plugin_under_test(), kName, 1, {v.get()});
 }
 
-// Each of the kernel's array allocations in turn fails: the first heap block, the
-// state array, and the first enlargement of the heap (the 16^3 checkerboard
-// outgrows the first block). The call ends with the host error and every block
-// the kernel took is released; the output array belongs to the host.
-// Only ELF lets the test program replace the plug-in's operator new[].
+// Each of the kernel's requests for scratch memory in turn fails: arrays from the
+// process heap or reserved address space, whichever the platform gives it. The
+// call ends with the host error, and after every call, failed or not, every
+// block and mapping the kernel took is released; the output array belongs to
+// the host.
+// Only ELF lets the test program replace the plug-in's operator new[] and mmap.
 #if TESTHOST_ELF
 TEST(DistanceHost, ScratchMemoryFailureBecomesAHostError) {
     Array v = Checkerboard(16);
-    for (int failing = 1; failing <= 3; ++failing) {
-        SCOPED_TRACE(testing::Message() << "allocation " << failing);
-        const long before = live_arrays;
+    int failing = 1;
+    for (; failing < 100; ++failing) {
+        SCOPED_TRACE(testing::Message() << "request " << failing);
+        const long arrays = live_arrays, mappings = live_mappings;
         fail_countdown = failing;
         auto r = testhost::plugin_under_test().call(1, {v.get()});
         const bool exhausted = fail_countdown == 0;
         fail_countdown = 0;
-        EXPECT_TRUE(exhausted);
+        EXPECT_EQ(live_arrays, arrays);
+        EXPECT_EQ(live_mappings, mappings);
+        EXPECT_EQ(r.leaked_blocks, 0u);
+        if (!exhausted) {  // the call got through
+            EXPECT_FALSE(r.raised) << r.message;
+            break;
+        }
         ASSERT_TRUE(r.raised);
         EXPECT_EQ(r.identifier, std::string(kName) + ":outOfMemory");
         EXPECT_EQ(r.message, "Out of memory.");
         EXPECT_EQ(r.calls.back(), "mexErrMsgIdAndTxt");
-        EXPECT_EQ(live_arrays, before);
-        EXPECT_EQ(r.leaked_blocks, 0u);
     }
-    auto r = testhost::plugin_under_test().call(1, {v.get()});  // and the next call works
-    EXPECT_FALSE(r.raised) << r.message;
+    EXPECT_GT(failing, 1) << "no request for scratch memory failed";
+    EXPECT_LT(failing, 100) << "the call never got through";
 }
 
 #endif

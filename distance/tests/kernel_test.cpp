@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -66,11 +67,12 @@ testing::AssertionResult Identical(const std::vector<double>& got,
     return testing::AssertionSuccess();
 }
 
-Volume Checkerboard(int size) {
+// Sources where i + j + k has the given parity.
+Volume Checkerboard(int size, int parity = 0) {
     Volume vol(size, size, size);
     for (int k = 0; k < size; ++k)
         for (int j = 0; j < size; ++j)
-            for (int i = 0; i < size; ++i) vol.at(i, j, k) = (i + j + k) % 2 == 0;
+            for (int i = 0; i < size; ++i) vol.at(i, j, k) = (i + j + k) % 2 == parity;
     return vol;
 }
 
@@ -193,6 +195,45 @@ TEST(DistanceTransform, Checkerboards) {
             EXPECT_TRUE(Identical(d, Literal(vol, VoxelCount(vol))));
         } else {
             EXPECT_THROW(Literal(vol, VoxelCount(vol)), std::exception);
+        }
+    }
+}
+
+// Nearly every queued entry ties with many others: the extraction order among
+// equal values decides every distance. Both parities, at every size up to 40,
+// so that the heap's last level is filled to every extent.
+TEST(DistanceTransform, CheckerboardsOfBothParitiesMatchTheWrittenAlgorithm) {
+    for (int size = 3; size <= 40; ++size) {
+        for (int parity : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "size " << size << ", parity " << parity);
+            const Volume vol = Checkerboard(size, parity);
+            ASSERT_TRUE(Identical(Transform(vol), Literal(vol)));
+        }
+    }
+}
+
+// Whole planes of sources: wide fronts of equal priorities that meet halfway.
+TEST(DistanceTransform, PlanesOfSourcesMatchTheWrittenAlgorithm) {
+    struct Planes {
+        int axis;
+        std::vector<int> at;  // the planes' coordinates on that axis
+    };
+    const Planes cases[] = {{0, {1}}, {1, {5}}, {2, {12}}, {0, {1, 12}}, {2, {2, 3, 9}}};
+    std::mt19937 rng(11);
+    for (const Planes& c : cases) {
+        for (bool scattered : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "axis " << c.axis << ", first plane " << c.at[0]
+                                            << (scattered ? ", with scattered sources" : ""));
+            Volume vol(14, 15, 16);
+            for (int k = 0; k < 16; ++k)
+                for (int j = 0; j < 15; ++j)
+                    for (int i = 0; i < 14; ++i) {
+                        const int coordinate[3] = {i, j, k};
+                        const bool on_plane =
+                            std::find(c.at.begin(), c.at.end(), coordinate[c.axis]) != c.at.end();
+                        vol.at(i, j, k) = on_plane || (scattered && rng() % 50 == 0);
+                    }
+            ASSERT_TRUE(Identical(Transform(vol), Literal(vol)));
         }
     }
 }

@@ -151,7 +151,9 @@ std::vector<Array> CubeAndLabel() {
     return in;
 }
 
-// Dense sources: the heap outgrows its first block, so its enlargement fails too.
+// Dense sources, the most heap entries per voxel. The kernel's scratch is
+// reserved address space, not the process heap; the distance host test makes
+// that reservation fail.
 std::vector<Array> Checkerboard() {
     std::vector<Array> in;
     in.push_back(Filled(mxUINT8_CLASS, {16, 16, 16},
@@ -179,7 +181,7 @@ std::vector<Array> Diagonals(int count) {
 
 const Scenario kScenarios[] = {
     {"boundary", "nol_binary_boundary_detection", 1, CubeAndLabel, 1, false, false},
-    {"distance", "sev_distance_transform_3d_dll", 1, Checkerboard, 1, false, true},
+    {"distance", "sev_distance_transform_3d_dll", 1, Checkerboard, 1, false, false},
     {"pathmap", "seeded_path_map", 2, OnesAndCentre, 2, true, false},
     {"tridiag_factors", "sev_tridiagonal_Thomas", 3, [] { return Diagonals(3); }, 3, false, false},
     {"tridiag_one_factor", "sev_tridiagonal_Thomas", 1, [] { return Diagonals(3); }, 1, false,
