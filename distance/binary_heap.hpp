@@ -8,6 +8,7 @@
 #ifndef DISTANCE_BINARY_HEAP_HPP
 #define DISTANCE_BINARY_HEAP_HPP
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 
@@ -72,6 +73,17 @@ public:
 
     // Adds a further entry; an entry already present with this key stays.
     void ReplaceData(TKey key, TValue value) override { Insert(key, value); }
+
+    // Moves the entries, in array order, into a new block of `larger` slots
+    // (larger > Capacity()), so the heap stays the same array. Throws
+    // std::bad_alloc, leaving the heap unchanged, when the block cannot be had.
+    void Grow(int larger) {
+        auto* grown = new SHeapEntry[static_cast<std::size_t>(larger)];
+        std::copy(entries, entries + count, grown);
+        delete[] owned;
+        entries = owned = grown;
+        capacity = larger;
+    }
 
     int Count() const { return count; }
     int Capacity() const { return capacity; }

@@ -158,37 +158,28 @@ void AdviseHugePages(void*, std::size_t) {}
 constexpr int kInitialCapacity = 1024;
 
 // Where address space cannot be reserved without committing memory, the heap
-// starts small and doubles whenever it fills, up to the bound.
-// Re-inserting a heap-ordered array in array order moves no entry (no entry is
-// strictly less than its parent), so the new array equals the old one and the
-// extraction order does not depend on the capacity.
+// starts small and doubles whenever it fills, up to the bound. Growing copies
+// the array, so the extraction order does not depend on the capacity.
 template <class TDistance>
 class MarchHeap {
-    using Heap = CBinaryHeapMinSort<int, TDistance>;
-
 public:
-    explicit MarchHeap(int bound)
-        : heap_(std::make_unique<Heap>(std::min(bound, kInitialCapacity))), bound_(bound) {}
+    explicit MarchHeap(int bound) : heap_(std::min(bound, kInitialCapacity)), bound_(bound) {}
 
     void Insert(int key, TDistance value) {
-        if (heap_->IsFull()) Grow();
-        heap_->Insert(key, value);
+        if (heap_.IsFull()) Grow();
+        heap_.Insert(key, value);
     }
-    bool Extract(int* key, TDistance* value) { return heap_->Extract(key, value); }
+    bool Extract(int* key, TDistance* value) { return heap_.Extract(key, value); }
 
 private:
     // Full at the bound only when it was cut to INT_MAX entries: the count is 32-bit.
     void Grow() {
-        const int capacity = heap_->Capacity();
+        const int capacity = heap_.Capacity();
         if (capacity == bound_) throw std::bad_alloc();
-        const int larger = capacity > bound_ / 2 ? bound_ : 2 * capacity;
-        auto grown = std::make_unique<Heap>(larger);
-        for (int i = 0; i < heap_->Count(); ++i)
-            grown->Insert(heap_->At(i).key, heap_->At(i).value);
-        heap_ = std::move(grown);
+        heap_.Grow(capacity > bound_ / 2 ? bound_ : 2 * capacity);
     }
 
-    std::unique_ptr<Heap> heap_;
+    CBinaryHeapMinSort<int, TDistance> heap_;
     int bound_;
 };
 
@@ -305,9 +296,8 @@ bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* d
                          InterruptQuery interrupt) {
     const int d0 = dims[0], d1 = dims[1], d2 = dims[2];
     if (d0 < 3 || d1 < 3 || d2 < 3) return true;  // no interior voxel
-    const std::int64_t voxels = std::int64_t{d0} * d1 * d2;
-    if (voxels > INT_MAX) throw std::length_error("volume of 2^31 voxels or more");
-    const int n = static_cast<int>(voxels);
+    if (!DistanceTransform3DFits(dims)) throw std::length_error("volume of 2^31 voxels or more");
+    const int n = d0 * d1 * d2;
     const Geometry g{d0, d1, d2, {1, d0, d0 * d1}};
 
     AdviseHugePages(distance, static_cast<std::size_t>(n) * sizeof(TDistance));

@@ -1,6 +1,4 @@
 // Entry point of sev_distance_transform_3d_dll: D = sev_distance_transform_3d_dll(BW).
-#include <cstdint>
-
 #include "distance_transform_3d.hpp"
 #include "mex.h"
 #include "mexgate.hpp"
@@ -8,12 +6,6 @@
 namespace {
 
 constexpr const char* kName = "sev_distance_transform_3d_dll";
-
-// The kernel counts voxels and forms linear indices in 32-bit integers.
-bool FitsIndices(const int* dims) {
-    const std::int64_t voxels = std::int64_t{dims[0]} * dims[1] * dims[2];
-    return voxels < (std::int64_t{1} << 31);
-}
 
 }  // namespace
 
@@ -29,7 +21,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
             mexgate::fail("notUint8", "The input matrix must be of type UINT8!");
         }
         const int* dims = mxGetDimensions_700(input);
-        if (!FitsIndices(dims)) {
+        if (!DistanceTransform3DFits(dims)) {
             mexgate::fail("tooLarge", "The input matrix must have fewer than 2^31 elements!");
         }
         const auto* volume = reinterpret_cast<const unsigned char*>(mxGetPr(input));

@@ -133,6 +133,33 @@ TEST(HeapConstruction, NegativeCapacityFailsTheAllocation) {
     EXPECT_THROW(Heap(-1), std::bad_alloc);
 }
 
+// Growing keeps the array, so the heap goes on exactly as one that had the larger
+// capacity from the start (tied values make any reordering visible).
+TEST(HeapGrowth, KeepsTheArrayAndTheOrder) {
+    Heap grown(4), roomy(64);
+    const double values[] = {1.0, 0.5, 1.0, 0.5, 1.0, 0.5, 0.25, 1.0, 0.5, 0.25};
+    int key = 0;
+    for (const double v : values) {
+        if (grown.IsFull()) {
+            const auto before = Snapshot(grown);
+            grown.Grow(2 * grown.Capacity());
+            ASSERT_TRUE(SameEntries(before, Snapshot(grown)));
+        }
+        grown.Insert(key, v);
+        roomy.Insert(key++, v);
+        ASSERT_TRUE(SameEntries(Snapshot(grown), Snapshot(roomy)));
+    }
+    EXPECT_EQ(grown.Capacity(), 16);
+    int k = 0, rk = 0;
+    double v = 0, rv = 0;
+    while (roomy.Extract(&rk, &rv)) {
+        ASSERT_TRUE(grown.Extract(&k, &v));
+        EXPECT_EQ(k, rk);
+        EXPECT_EQ(v, rv);
+    }
+    EXPECT_TRUE(grown.IsEmpty());
+}
+
 static_assert(std::has_virtual_destructor_v<Base>, "a heap is deleted through its interface");
 
 // Random operations with many tied values, checked after every step against a
