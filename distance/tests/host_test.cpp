@@ -13,59 +13,9 @@
 #include "refusals.hpp"
 #include "testhost.hpp"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
-#include <cerrno>
+#if TESTHOST_ELF
+#include "heap_faults.hpp"
 #endif
-
-// Array allocations of the whole process, the plug-in's included (this
-// executable's definitions take precedence over the standard library's): a
-// count of live blocks, and a countdown that makes the n-th one fail.
-namespace {
-long live_arrays = 0;
-[[maybe_unused]] long live_mappings = 0;  // counted where the test replaces mmap
-int fail_countdown = 0;  // 0: never fail; counts array allocations and mappings alike
-}  // namespace
-
-#if defined(__linux__)
-// Mappings made through the C library's mmap and munmap, the plug-in's
-// reservations among them (the C library's own allocator maps memory without
-// coming here), counted and made to fail with the same countdown.
-extern "C" __attribute__((visibility("default"))) void* mmap(void* address, std::size_t length,
-                                                             int protection, int flags, int fd,
-                                                             off_t offset) {
-    if (fail_countdown > 0 && --fail_countdown == 0) {
-        errno = ENOMEM;
-        return MAP_FAILED;
-    }
-    void* p =
-        reinterpret_cast<void*>(syscall(SYS_mmap, address, length, protection, flags, fd, offset));
-    if (p != MAP_FAILED) ++live_mappings;
-    return p;
-}
-extern "C" __attribute__((visibility("default"))) int munmap(void* address, std::size_t length) {
-    const int status = static_cast<int>(syscall(SYS_munmap, address, length));
-    if (status == 0) --live_mappings;
-    return status;
-}
-#endif
-
-void* operator new[](std::size_t size) {
-    if (fail_countdown > 0 && --fail_countdown == 0) throw std::bad_alloc();
-    void* block = std::malloc(size ? size : 1);
-    if (!block) throw std::bad_alloc();
-    ++live_arrays;
-    return block;
-}
-void operator delete[](void* block) noexcept {
-    if (!block) return;
-    --live_arrays;
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept { operator delete[](block); }
 
 namespace {
 
@@ -227,13 +177,11 @@ TEST(DistanceHost, ScratchMemoryFailureBecomesAHostError) {
     int failing = 1;
     for (; failing < 100; ++failing) {
         SCOPED_TRACE(testing::Message() << "request " << failing);
-        const long arrays = live_arrays, mappings = live_mappings;
-        fail_countdown = failing;
+        testhost::heap::arm(static_cast<std::size_t>(failing));
         auto r = testhost::plugin_under_test().call(1, {v.get()});
-        const bool exhausted = fail_countdown == 0;
-        fail_countdown = 0;
-        EXPECT_EQ(live_arrays, arrays);
-        EXPECT_EQ(live_mappings, mappings);
+        const bool exhausted = testhost::heap::failed();
+        testhost::heap::arm(0);
+        EXPECT_EQ(testhost::heap::live(), 0);
         EXPECT_EQ(r.leaked_blocks, 0u);
         if (!exhausted) {  // the call got through
             EXPECT_FALSE(r.raised) << r.message;

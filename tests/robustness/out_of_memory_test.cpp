@@ -1,7 +1,7 @@
 // Out of memory at each allocation of a call in turn, for every plug-in: first
-// through the test host (mxCreate*, mxCalloc), then from the process heap (the
-// plug-ins' operator new, replaced in this executable). Each such call must end
-// with a host error and leave nothing allocated: no host block, no heap block,
+// through the test host (mxCreate*, mxCalloc), then from the process (the
+// plug-ins' operator new and mmap, replaced in this executable: heap_faults.hpp).
+// Each such call must end with a host error and leave nothing allocated: no host block, no heap block,
 // no array once the host has dropped the outputs of the failed call.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -18,93 +18,8 @@
 #include <vector>
 
 #include "faults.hpp"
+#include "heap_faults.hpp"
 #include "testhost.hpp"
-
-// The process heap as the plug-ins see it. Every operator new of the process
-// comes here (this executable's definitions take precedence over the standard
-// library's); those called from a loaded .mexa64 are counted, may be made to
-// fail, and are tracked until released.
-namespace heap {
-namespace {
-
-std::size_t countdown = 0;  // plug-in allocations until the one that fails; 0: none
-bool failed = false;
-std::size_t allocations = 0;
-constexpr int kTracked = 256;
-void* live[kTracked];  // plug-in blocks not yet released
-int live_count = 0;
-
-bool FromPlugin(void* return_address) {
-    Dl_info info;
-    if (!dladdr(return_address, &info) || !info.dli_fname) return false;
-    const std::size_t n = std::strlen(info.dli_fname);
-    return n > 7 && std::strcmp(info.dli_fname + n - 7, ".mexa64") == 0;
-}
-
-}  // namespace
-
-void Arm(std::size_t nth) {
-    countdown = nth;
-    failed = false;
-}
-
-__attribute__((noinline)) void* Allocate(std::size_t size, void* caller) {
-    const bool plugin = FromPlugin(caller);
-    if (plugin) {
-        ++allocations;
-        if (countdown > 0 && --countdown == 0) {
-            failed = true;
-            throw std::bad_alloc();
-        }
-    }
-    void* block = std::malloc(size ? size : 1);
-    if (!block) throw std::bad_alloc();
-    if (plugin) {
-        if (live_count == kTracked) std::abort();
-        live[live_count++] = block;
-    }
-    return block;
-}
-
-__attribute__((noinline)) void Release(void* block) {
-    if (!block) return;
-    for (int i = 0; i < live_count; ++i) {
-        if (live[i] == block) {
-            live[i] = live[--live_count];
-            break;
-        }
-    }
-    std::free(block);
-}
-
-}  // namespace heap
-
-__attribute__((noinline)) void* operator new(std::size_t size) {
-    return heap::Allocate(size, __builtin_return_address(0));
-}
-__attribute__((noinline)) void* operator new[](std::size_t size) {
-    return heap::Allocate(size, __builtin_return_address(0));
-}
-__attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return heap::Allocate(size, __builtin_return_address(0));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-__attribute__((noinline)) void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return heap::Allocate(size, __builtin_return_address(0));
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
-}
-void operator delete(void* block) noexcept { heap::Release(block); }
-void operator delete[](void* block) noexcept { heap::Release(block); }
-void operator delete(void* block, std::size_t) noexcept { heap::Release(block); }
-void operator delete[](void* block, std::size_t) noexcept { heap::Release(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { heap::Release(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { heap::Release(block); }
 
 namespace {
 
@@ -136,7 +51,7 @@ struct Scenario {
     std::function<std::vector<Array>()> inputs;
     int outputs;        // arrays the call creates
     bool host_scratch;  // scratch from mxCalloc
-    bool heap_scratch;  // scratch from operator new
+    bool heap_scratch;  // scratch from operator new or mmap
 };
 
 void PrintTo(const Scenario& s, std::ostream* os) { *os << s.name; }
@@ -152,8 +67,7 @@ std::vector<Array> CubeAndLabel() {
 }
 
 // Dense sources, the most heap entries per voxel. The kernel's scratch is
-// reserved address space, not the process heap; the distance host test makes
-// that reservation fail.
+// reserved address space (mmap) where the system offers it.
 std::vector<Array> Checkerboard() {
     std::vector<Array> in;
     in.push_back(Filled(mxUINT8_CLASS, {16, 16, 16},
@@ -181,7 +95,7 @@ std::vector<Array> Diagonals(int count) {
 
 const Scenario kScenarios[] = {
     {"boundary", "nol_binary_boundary_detection", 1, CubeAndLabel, 1, false, false},
-    {"distance", "sev_distance_transform_3d_dll", 1, Checkerboard, 1, false, false},
+    {"distance", "sev_distance_transform_3d_dll", 1, Checkerboard, 1, false, true},
     {"pathmap", "seeded_path_map", 2, OnesAndCentre, 2, true, false},
     {"tridiag_factors", "sev_tridiagonal_Thomas", 3, [] { return Diagonals(3); }, 3, false, false},
     {"tridiag_one_factor", "sev_tridiagonal_Thomas", 1, [] { return Diagonals(3); }, 1, false,
@@ -195,16 +109,16 @@ void Arm(Source source, std::size_t nth) {
     if (source == Source::kHost) {
         testhost::faults::fail_host_allocation(nth);
     } else {
-        heap::Arm(nth);
+        testhost::heap::arm(nth);
     }
 }
 
 bool Failed(Source source) {
-    return source == Source::kHost ? testhost::faults::host_allocation_failed() : heap::failed;
+    return source == Source::kHost ? testhost::faults::host_allocation_failed() : testhost::heap::failed();
 }
 
 std::size_t Allocations(Source source) {
-    return source == Source::kHost ? testhost::faults::host_allocations() : heap::allocations;
+    return source == Source::kHost ? testhost::faults::host_allocations() : testhost::heap::requests();
 }
 
 // Makes allocation 1, 2, ... of the call fail in turn until a call gets through,
@@ -232,7 +146,7 @@ std::size_t FailEachAllocation(const Scenario& s, Source source) {
         EXPECT_EQ(r.identifier, out_of_memory);
         EXPECT_EQ(r.message, "Out of memory.");
         EXPECT_EQ(r.leaked_blocks, 0u);
-        EXPECT_EQ(heap::live_count, 0);
+        EXPECT_EQ(testhost::heap::live(), 0);
         r.outputs.clear();  // the host drops the outputs of a failed call
         EXPECT_EQ(testhost::faults::live_arrays(), arrays);
     }

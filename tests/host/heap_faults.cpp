@@ -1,0 +1,143 @@
+// The process heap and mmap as the plug-ins see them (heap_faults.hpp).
+#include "heap_faults.hpp"
+
+#include <dlfcn.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace testhost::heap {
+namespace {
+
+std::size_t countdown = 0;  // plug-in requests until the one that fails; 0: none
+bool armed_failure_happened = false;
+std::size_t request_count = 0;
+constexpr int kTracked = 256;
+void* tracked[kTracked];  // plug-in blocks and mappings not yet released
+int tracked_count = 0;
+
+bool FromPlugin(void* return_address) {
+    Dl_info info;
+    if (!dladdr(return_address, &info) || !info.dli_fname) return false;
+    const std::size_t n = std::strlen(info.dli_fname);
+    return n > 7 && std::strcmp(info.dli_fname + n - 7, ".mexa64") == 0;
+}
+
+// Counts a plug-in's request; true when it is the one armed to fail.
+bool Fails(bool plugin) {
+    if (!plugin) return false;
+    ++request_count;
+    if (countdown > 0 && --countdown == 0) {
+        armed_failure_happened = true;
+        return true;
+    }
+    return false;
+}
+
+void Track(bool plugin, void* p) {
+    if (!plugin) return;
+    if (tracked_count == kTracked) std::abort();
+    tracked[tracked_count++] = p;
+}
+
+void Untrack(void* p) {
+    for (int i = 0; i < tracked_count; ++i) {
+        if (tracked[i] == p) {
+            tracked[i] = tracked[--tracked_count];
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void arm(std::size_t nth) {
+    countdown = nth;
+    armed_failure_happened = false;
+}
+bool failed() { return armed_failure_happened; }
+std::size_t requests() { return request_count; }
+int live() { return tracked_count; }
+
+__attribute__((noinline)) void* Allocate(std::size_t size, void* caller) {
+    const bool plugin = FromPlugin(caller);
+    if (Fails(plugin)) throw std::bad_alloc();
+    void* block = std::malloc(size ? size : 1);
+    if (!block) throw std::bad_alloc();
+    Track(plugin, block);
+    return block;
+}
+
+__attribute__((noinline)) void Release(void* block) {
+    if (!block) return;
+    Untrack(block);
+    std::free(block);
+}
+
+void* Map(void* address, std::size_t length, int protection, int flags, int fd, off_t offset,
+          void* caller) {
+    const bool plugin = FromPlugin(caller);
+    if (Fails(plugin)) {
+        errno = ENOMEM;
+        return MAP_FAILED;
+    }
+    void* p =
+        reinterpret_cast<void*>(syscall(SYS_mmap, address, length, protection, flags, fd, offset));
+    if (p != MAP_FAILED) Track(plugin, p);
+    return p;
+}
+
+int Unmap(void* address, std::size_t length) {
+    const int status = static_cast<int>(syscall(SYS_munmap, address, length));
+    if (status == 0) Untrack(address);
+    return status;
+}
+
+}  // namespace testhost::heap
+
+using testhost::heap::Allocate;
+using testhost::heap::Release;
+
+__attribute__((noinline)) void* operator new(std::size_t size) {
+    return Allocate(size, __builtin_return_address(0));
+}
+__attribute__((noinline)) void* operator new[](std::size_t size) {
+    return Allocate(size, __builtin_return_address(0));
+}
+__attribute__((noinline)) void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size, __builtin_return_address(0));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+__attribute__((noinline)) void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size, __builtin_return_address(0));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void operator delete(void* block) noexcept { Release(block); }
+void operator delete[](void* block) noexcept { Release(block); }
+void operator delete(void* block, std::size_t) noexcept { Release(block); }
+void operator delete[](void* block, std::size_t) noexcept { Release(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block); }
+
+// Mappings made through the C library's mmap and munmap, the plug-ins'
+// reservations among them (the C library's own allocator maps memory without
+// coming here).
+extern "C" __attribute__((visibility("default"), noinline)) void* mmap(
+    void* address, std::size_t length, int protection, int flags, int fd, off_t offset) {
+    return testhost::heap::Map(address, length, protection, flags, fd, offset,
+                               __builtin_return_address(0));
+}
+extern "C" __attribute__((visibility("default"))) int munmap(void* address, std::size_t length) {
+    return testhost::heap::Unmap(address, length);
+}
