@@ -164,8 +164,8 @@ static_assert(std::has_virtual_destructor_v<Base>, "a heap is deleted through it
 
 // Random operations with many tied values, checked after every step against a
 // model (a sorted list: the value that comes out must be a least one and the
-// pair must be present) and against the plain transcription, which fixes which
-// of the tied entries comes out.
+// pair must be present) and against the reference heap (reference_transform.hpp),
+// which fixes which of the tied entries comes out.
 TEST(HeapRandom, MatchesModelAndTranscription) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
@@ -221,7 +221,7 @@ TEST(HeapRandom, MatchesModelAndTranscription) {
 
 // Thousands of entries with three distinct values, in storage the caller owns:
 // deep sifts through long runs of equal values must pick the same entries as the
-// transcription, through filling, draining and a mix of both.
+// reference heap (reference_transform.hpp), through filling, draining and a mix of both.
 TEST(HeapRandom, DeepHeapsWithFewValuesMatchTranscription) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);

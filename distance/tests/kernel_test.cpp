@@ -43,7 +43,7 @@ std::vector<double> Transform(const Volume& vol, InterruptQuery interrupt = null
     return d;
 }
 
-// The written algorithm, with a heap of `capacity` entries.
+// The reference transform (reference_transform.hpp), with a heap of `capacity` entries.
 std::vector<double> Literal(const Volume& vol, int capacity) {
     std::vector<double> d(vol.v.size(), kUntouched);
     reference::Transform(vol.v.data(), d.data(), vol.dims, capacity);
@@ -182,7 +182,7 @@ TEST(DistanceTransform, ThreeCubedCentreSource) {
     for (size_t p = 0; p < d.size(); ++p) EXPECT_EQ(d[p], p == 13 ? 0.0 : kUntouched) << p;
 }
 
-// At 7^3 the written algorithm's heap of n entries suffices; at 8^3 and 64^3 it
+// At 7^3 the reference transform's heap of n entries suffices; at 8^3 and 64^3 it
 // overflows, and the transform still gives what an unlimited heap gives.
 TEST(DistanceTransform, Checkerboards) {
     for (int size : {7, 8, 64}) {

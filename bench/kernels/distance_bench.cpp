@@ -1,4 +1,4 @@
-// The kernel against the plain transcription of the heap and the march (the
+// The kernel against the reference transform of distance/tests/reference_transform.hpp (the
 // baseline) on three volumes: 128^3 and 256^3 with 100 random sources, and 128^3
 // with half its voxels sources. Each round runs both once, in turns (the one that
 // went first goes second in the next round), so that a slow spell of the shared
@@ -76,7 +76,7 @@ void RunPolled(const Volume& v, double* out) {
     DistanceTransform3D<unsigned char, double>(v.voxels.data(), out, v.dims, &InterruptPending);
 }
 
-// The written algorithm with a heap large enough for any volume: at n entries
+// The reference transform with a heap large enough for any volume: at n entries
 // the half-source volume would overflow it.
 void RunBaseline(const Volume& v, double* out) {
     reference::Transform(v.voxels.data(), out, v.dims, reference::UnlimitedCapacity(v.dims));
