@@ -56,22 +56,15 @@ double MedianSeconds(int runs, Work&& work) {
     return Median(seconds);
 }
 
-// Median over `rounds` rounds of seconds(b) / seconds(a), a and b timed back to
-// back in each round, taking turns to go first: the cost of b relative to a, with
-// the machine's drift shared by both.
+// Median over `pairs` pairs of rounds of the time ratio b / a, each pair timed
+// a, b, b, a: neither the order of the calls nor a steady drift of the machine
+// favours one side.
 template <class A, class B>
-double MedianRatio(int rounds, A&& a, B&& b) {
+double MedianRatio(int pairs, A&& a, B&& b) {
     std::vector<double> ratios;
-    for (int k = 0; k < rounds; ++k) {
-        double ta, tb;
-        if (k % 2 == 0) {
-            ta = Seconds(a);
-            tb = Seconds(b);
-        } else {
-            tb = Seconds(b);
-            ta = Seconds(a);
-        }
-        ratios.push_back(tb / ta);
+    for (int k = 0; k < pairs; ++k) {
+        const double a1 = Seconds(a), b1 = Seconds(b), b2 = Seconds(b), a2 = Seconds(a);
+        ratios.push_back((b1 + b2) / (a1 + a2));
     }
     return Median(ratios);
 }

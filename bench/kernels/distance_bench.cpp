@@ -125,7 +125,7 @@ BENCHMARK(BM_KernelAgainstBaseline)->Arg(0)->Arg(1)->Iterations(9)->Apply(Rounds
 BENCHMARK(BM_KernelAgainstBaseline)->Arg(2)->Iterations(5)->Apply(Rounds);
 
 // The polled kernel against the one without a query, whose loops carry no poll:
-// the median over rounds, taking turns, of their time ratio, as a cost in percent.
+// the median over pairs of rounds of their time ratio, as a cost in percent.
 // Both outputs must be identical bit for bit.
 void BM_PollingCost(benchmark::State& state) {
     const Volume& v = Get(static_cast<int>(state.range(0)));
@@ -143,8 +143,8 @@ void BM_PollingCost(benchmark::State& state) {
     state.SetLabel(v.label);
 }
 BENCHMARK(BM_PollingCost)
-    ->Args({1, 11})  // volume, rounds
-    ->Args({0, 7})
+    ->Args({1, 6})  // volume, pairs of rounds
+    ->Args({0, 4})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 

@@ -90,8 +90,8 @@ BENCHMARK_TEMPLATE(BM_PathMap, RunLiteral)
 
 // The propagation as the plug-in runs it, asking a query that never says stop,
 // against the one without a query, whose loop carries no poll: the median over
-// rounds, taking turns, of their time ratio, as a cost in percent. The outputs
-// must be identical.
+// pairs of rounds of their time ratio, as a cost in percent. The outputs must be
+// identical.
 void BM_PollingCost(benchmark::State& state) {
     const int side = static_cast<int>(state.range(0));
     const std::size_t pixels = static_cast<std::size_t>(side) * side;
@@ -106,7 +106,7 @@ void BM_PollingCost(benchmark::State& state) {
     if (!(polled == unpolled)) state.SkipWithError("the polled and unpolled outputs differ");
 }
 BENCHMARK(BM_PollingCost)
-    ->Args({1024, 21})  // side, rounds
+    ->Args({1024, 10})  // side, pairs of rounds
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
