@@ -61,7 +61,8 @@ void AdviseHugePages(void* p, std::size_t bytes) {
     const auto start = reinterpret_cast<std::uintptr_t>(p);
     const std::uintptr_t begin = RoundUp(start, kHugePage);
     const std::uintptr_t end = (start + bytes) / kHugePage * kHugePage;
-    if (begin < end) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    // The address from p, not from the integer, so that p's provenance stays.
+    if (begin < end) madvise(static_cast<char*>(p) + (begin - start), end - begin, MADV_HUGEPAGE);
 #else
     static_cast<void>(p);
     static_cast<void>(bytes);
@@ -254,8 +255,8 @@ bool Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const
 // Makes voxels final in heap order, dropping stale entries, and queues the
 // neighbours of each one with its distance plus 1. False when the poll says stop.
 template <class TDistance, class Poll>
-bool March(TDistance* distance, unsigned char* state, const Geometry& g,
-           MarchHeap<TDistance>& heap, Poll& poll) {
+bool March(TDistance* distance, unsigned char* state, const Geometry& g, MarchHeap<TDistance>& heap,
+           Poll& poll) {
     const int steps[6] = {-1, 1, -g.axis[1], g.axis[1], -g.axis[2], g.axis[2]};
     int idx;
     TDistance priority;

@@ -28,8 +28,8 @@ inline bool DistanceTransform3DFits(const int* dims) {
 //             returns false at once, leaving the distances it has written so far.
 // Returns true when the transform is complete.
 // Linear indices are 32-bit: a volume with interior voxels that does not
-// fit (DistanceTransform3DFits) throws std::length_error before anything is written. Scratch memory that cannot be
-// had throws std::bad_alloc; all scratch is released on every way out. Where the
+// fit (DistanceTransform3DFits) throws std::length_error before anything is written. Scratch memory
+// that cannot be had throws std::bad_alloc; all scratch is released on every way out. Where the
 // system takes the advice (Linux), the output's pages are advised to be huge
 // pages before the first write; that changes no value in it.
 // Instantiated for unsigned char voxels and double distances only.

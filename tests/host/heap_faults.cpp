@@ -133,8 +133,10 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(bl
 // Mappings made through the C library's mmap and munmap, the plug-ins'
 // reservations among them (the C library's own allocator maps memory without
 // coming here).
-extern "C" __attribute__((visibility("default"), noinline)) void* mmap(
-    void* address, std::size_t length, int protection, int flags, int fd, off_t offset) {
+extern "C" __attribute__((visibility("default"), noinline)) void* mmap(void* address,
+                                                                       std::size_t length,
+                                                                       int protection, int flags,
+                                                                       int fd, off_t offset) {
     return testhost::heap::Map(address, length, protection, flags, fd, offset,
                                __builtin_return_address(0));
 }

@@ -1,8 +1,8 @@
 // Out of memory at each allocation of a call in turn, for every plug-in: first
 // through the test host (mxCreate*, mxCalloc), then from the process (the
 // plug-ins' operator new and mmap, replaced in this executable: heap_faults.hpp).
-// Each such call must end with a host error and leave nothing allocated: no host block, no heap block,
-// no array once the host has dropped the outputs of the failed call.
+// Each such call must end with a host error and leave nothing allocated: no host block, no heap
+// block, no array once the host has dropped the outputs of the failed call.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -114,11 +114,13 @@ void Arm(Source source, std::size_t nth) {
 }
 
 bool Failed(Source source) {
-    return source == Source::kHost ? testhost::faults::host_allocation_failed() : testhost::heap::failed();
+    return source == Source::kHost ? testhost::faults::host_allocation_failed()
+                                   : testhost::heap::failed();
 }
 
 std::size_t Allocations(Source source) {
-    return source == Source::kHost ? testhost::faults::host_allocations() : testhost::heap::requests();
+    return source == Source::kHost ? testhost::faults::host_allocations()
+                                   : testhost::heap::requests();
 }
 
 // Makes allocation 1, 2, ... of the call fail in turn until a call gets through,
