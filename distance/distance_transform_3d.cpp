@@ -233,7 +233,7 @@ inline TDistance LocalUpdate(const TDistance* distance, const unsigned char* sta
 // poll says stop.
 template <class TVoxel, class TDistance, class Poll>
 bool Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const Geometry& g,
-          MarchHeap<TDistance>& heap, Poll& poll) {
+          MarchHeap<TDistance>& heap, Poll poll) {
     for (int k = 1; k < g.d2 - 1; ++k) {
         for (int j = 1; j < g.d1 - 1; ++j) {
             const int row = j * g.d0 + k * g.axis[2];
@@ -254,9 +254,11 @@ bool Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const
 
 // Makes voxels final in heap order, dropping stale entries, and queues the
 // neighbours of each one with its distance plus 1. False when the poll says stop.
+// The poll is taken by value, here and in the scan: a count of the loop's own,
+// which no store through the state array can alias, stays in a register.
 template <class TDistance, class Poll>
 bool March(TDistance* distance, unsigned char* state, const Geometry& g, MarchHeap<TDistance>& heap,
-           Poll& poll) {
+           Poll poll) {
     const int steps[6] = {-1, 1, -g.axis[1], g.axis[1], -g.axis[2], g.axis[2]};
     int idx;
     TDistance priority;
