@@ -9,18 +9,26 @@ CI_       := $(if $(filter true,$(CI)),ci-)
 PLAIN     := $(if $(CI_),ci,plain)
 SANITIZED := $(CI_)sanitized
 FUZZ      := $(CI_)fuzz
+# What the demo runs: the Octave flavour of each plug-in.
+DEMO_TARGETS := $(addsuffix _octave,nol_binary_boundary_detection sev_distance_transform_3d_dll \
+                  seeded_path_map sev_tridiagonal_Thomas)
+# The builds' own make runs below this one: no "Entering/Leaving directory" lines.
+MAKEFLAGS += --no-print-directory
 
-.PHONY: deps build demo test test-plain test-sanitized fuzz bench clean
+.PHONY: deps configure build demo test test-plain test-sanitized fuzz bench clean
 
 deps:
 	@tools/install-deps.sh
 
-build: deps
+configure: deps
 	cmake --preset $(PLAIN)
+
+build: configure
 	cmake --build --preset $(PLAIN) -j$(JOBS)
 
-demo: build
-	@tools/install-deps.sh demo || echo "demo: continuing without the retinal photograph"
+demo: configure
+	cmake --build --preset $(PLAIN) -j$(JOBS) --target $(DEMO_TARGETS)
+	@tools/install-deps.sh demo || echo "demo: continuing without them (the demo says what it misses)"
 	MEX_OCTAVE_DIR=$(CURDIR)/build/octave octave-cli --norc --no-history demo/demo.m
 
 test: test-plain test-sanitized

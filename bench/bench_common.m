@@ -29,7 +29,7 @@ function cfg = bench_config (here)
     cfg.runs = [5 3];                  # 3 for a row whose calls take over 10 s
     cfg.sides3d = [64 128 256 512];    # the distance transform stops at 256
     cfg.sides2d = [256 512 1024 2048 4096];
-    cfg.orders = {10 .^ (3:7), 10 .^ (3:6)};
+    cfg.orders = {10 .^ (2:7), 10 .^ (2:6)};
     cfg.photo = "/usr/lib/python3/dist-packages/skimage/data/retina.jpg";
   endif
 endfunction
@@ -54,6 +54,26 @@ function [t, outs] = median_times (cfg, timers)
     endif
   endfor
   t = median (cell2mat (seconds), 1);
+endfunction
+
+## The timers one after another, each in a loop of its own as a user would
+## call it: one untimed call first, then cfg.runs(1) timed calls back to back
+## (cfg.runs(2) when the first takes over 10 s), each call's out kept until the
+## next one has returned, as `B = f (V)` in a loop keeps the old B. So each call
+## finds the process's memory in the state that its own earlier calls left, not
+## in the one the other timers leave. Returns the median of each column.
+function [t, outs] = loop_times (cfg, timers)
+  t = [];
+  outs = cell (1, numel (timers));
+  for k = 1:numel (timers)
+    [first, outs{k}] = timers{k} ();
+    runs = cfg.runs(1 + (sum (first) > 10));
+    seconds = zeros (runs, numel (first));
+    for r = 1:runs
+      [seconds(r, :), outs{k}] = timers{k} ();
+    endfor
+    t = [t, median(seconds, 1)];
+  endfor
 endfunction
 
 ## A timer of one call of fn with nout outputs (out: the outputs, a cell).
@@ -278,8 +298,9 @@ function write_results (cfg, machine, groups, seconds)
            "\"host floor\" is a MEX call that takes the same inputs and only creates the same ", ...
            "outputs: the part of a plug-in's time that belongs to Octave. It writes nothing ", ...
            "into them, so the plug-in's time also holds the system's mapping of a new ", ...
-           "output's pages on their first write. The timed calls of one row take turns, run ", ...
-           "after run, so that a busy moment of the machine falls on all of them alike."];
+           "output's pages on their first write. Unless a group says otherwise, the timed ", ...
+           "calls of one row take turns, run after run, so that a busy moment of the machine ", ...
+           "falls on all of them alike."];
   text = [{"# Benchmark results", "", intro, "", "## Machine", ""}, machine, ...
           {"", sprintf("Whole suite: %.0f s.", seconds)}];
   for g = groups

@@ -12,12 +12,13 @@ namespace {
 #define BOUNDARY_VECTOR_CLONES
 #endif
 
-// One run of `count` interior voxels along the first dimension, starting at v[0].
-// Branch-free so that the compiler vectorises it: every neighbour is compared,
-// and a voxel's mask byte becomes 1 when marked and keeps its value otherwise.
-BOUNDARY_VECTOR_CLONES
-void MarkRun(const std::uint8_t* __restrict v, std::uint8_t* __restrict m, std::int64_t count,
-             std::int64_t column, std::int64_t slice, std::uint8_t label, std::uint8_t opposite) {
+// `count` voxels from v[0]. Branch-free so that the compiler vectorises it: every
+// neighbour is compared, and a voxel's mask byte becomes 1 when marked and keeps
+// its value otherwise, so marking a voxel twice leaves the same byte.
+[[gnu::always_inline]] inline void MarkVoxels(const std::uint8_t* __restrict v,
+                                              std::uint8_t* __restrict m, std::int64_t count,
+                                              std::int64_t column, std::int64_t slice,
+                                              std::uint8_t label, std::uint8_t opposite) {
     for (std::int64_t i = 0; i < count; ++i) {
         const bool touches = (v[i - 1] == opposite) | (v[i + 1] == opposite) |
                              (v[i - column] == opposite) | (v[i + column] == opposite) |
@@ -25,6 +26,31 @@ void MarkRun(const std::uint8_t* __restrict v, std::uint8_t* __restrict m, std::
         const std::uint8_t marked = (v[i] == label) & touches;
         const std::uint8_t keep = static_cast<std::uint8_t>(marked - 1);  // 0xFF unless marked
         m[i] = static_cast<std::uint8_t>((m[i] & keep) | marked);
+    }
+}
+
+// Voxels in one block of a run: a whole AVX2 vector of bytes.
+constexpr std::int64_t kBlock = 32;
+
+// One run of `count` interior voxels along the first dimension, starting at v[0],
+// in whole blocks. The last block ends at the run's end and overlaps the one
+// before, so the run's tail is marked at vector width too, not voxel by voxel
+// (a run of 510 voxels would otherwise leave 14 to a scalar loop that costs
+// as much as the 480 before them).
+BOUNDARY_VECTOR_CLONES
+void MarkRun(const std::uint8_t* __restrict v, std::uint8_t* __restrict m, std::int64_t count,
+             std::int64_t column, std::int64_t slice, std::uint8_t label, std::uint8_t opposite) {
+    if (count < kBlock) {
+        MarkVoxels(v, m, count, column, slice, label, opposite);
+        return;
+    }
+    std::int64_t i = 0;
+    for (; i + kBlock <= count; i += kBlock) {
+        MarkVoxels(v + i, m + i, kBlock, column, slice, label, opposite);
+    }
+    if (i < count) {
+        const std::int64_t last = count - kBlock;
+        MarkVoxels(v + last, m + last, kBlock, column, slice, label, opposite);
     }
 }
 

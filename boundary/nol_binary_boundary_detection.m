@@ -22,7 +22,8 @@
 % host's 32-bit array interface requires; an input with a larger dimension
 % is refused with :tooLarge, even when it has no elements.
 %
-% Errors (identifier: message)
+% Errors (identifier: message; in Octave the message starts with
+% "nol_binary_boundary_detection: ", the function's name, which Octave puts first)
 %   nol_binary_boundary_detection:usage        called with no input
 %   nol_binary_boundary_detection:outputCount  "Too many outputs: there is one, B."
 %   nol_binary_boundary_detection:notUint8     "Input binary image must be of uint8."
@@ -33,7 +34,7 @@
 %                                              "The label must not be empty."
 %   nol_binary_boundary_detection:outOfMemory  "Out of memory." (no room for B)
 %   nol_binary_boundary_detection:interrupted  "Interrupted." (Ctrl-C stops a long call; B is not set)
-% Inputs after the second are ignored.
+% Inputs after the second are ignored: a third or later input is not read.
 %
 % Example
 %   V = zeros (7, 7, 7, "uint8"); V(3:5, 3:5, 3:5) = 1;

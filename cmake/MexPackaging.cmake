@@ -9,7 +9,8 @@
 #       builds from our sources with mkoctfile --mex.
 #
 # add_mex_plugin() calls mex_register_plugin(); the top-level CMakeLists.txt calls
-# mex_install_summary() and mex_add_octave_package() once every plug-in is declared.
+# mex_install_summary(), mex_install_contents() and mex_add_octave_package() once
+# every plug-in is declared.
 
 set(MEX_INSTALL_DIR "mex" CACHE STRING "Folder, under the install prefix, of the plug-ins")
 
@@ -114,11 +115,17 @@ function(_mex_package_makefile file plugins)
   file(WRITE ${file} "${mk}")
 endfunction()
 
+# Contents.m, the one line per plug-in that `help <folder>` lists, for the install
+# folder and the package.
+function(mex_install_contents)
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/Contents.m.in ${CMAKE_BINARY_DIR}/Contents.m @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/Contents.m DESTINATION ${MEX_INSTALL_DIR})
+endfunction()
+
 function(mex_add_octave_package)
   get_property(plugins GLOBAL PROPERTY MEX_PLUGINS)
   set(stage ${CMAKE_BINARY_DIR}/package/mexplugins)
   set(tarball ${CMAKE_BINARY_DIR}/mexplugins-${PROJECT_VERSION}.tar.gz)
-  string(TIMESTAMP MEX_PACKAGE_DATE "%Y-%m-%d")
   configure_file(${PROJECT_SOURCE_DIR}/packaging/octave/DESCRIPTION.in
                  ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION @ONLY)
   _mex_package_makefile(${CMAKE_BINARY_DIR}/package-files/Makefile "${plugins}")
@@ -159,10 +166,12 @@ function(mex_add_octave_package)
             ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX
             ${PROJECT_SOURCE_DIR}/packaging/octave/post_install.m ${stage}/
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/Makefile ${stage}/src/
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/Contents.m ${stage}/src/
     ${copy_commands}
     COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
             ${CMAKE_COMMAND} -E tar czf ${tarball} mexplugins
     DEPENDS ${depends} ${PROJECT_SOURCE_DIR}/packaging/octave/DESCRIPTION.in
+            ${CMAKE_BINARY_DIR}/Contents.m
             ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING
             ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX
             ${PROJECT_SOURCE_DIR}/packaging/octave/post_install.m

@@ -40,6 +40,51 @@ function [row, col] = snap_to_vessel (cost, row, col, half)
   row += r - half - 1; col += c - half - 1;
 endfunction
 
+## The picture with, on its right, an enlargement of the square where a raw path
+## strays farthest from its smoothed one, framed in white on the picture.
+function both = with_inset (rgb, raw, smooth)
+  half = 50;
+  [~, where] = max (cellfun (@(r, s) max (sum ((r - s) .^ 2, 2)), raw, smooth));
+  [~, i] = max (sum ((raw{where} - smooth{where}) .^ 2, 2));
+  [h, w, ~] = size (rgb);
+  centre = min (max (round (raw{where}(i, :)), half + 1), [h w] - half);
+  r = centre(1) - half:centre(1) + half;
+  c = centre(2) - half:centre(2) + half;
+  zoom = floor (h / numel (r));
+  inset = repelem (rgb(r, c, :), zoom, zoom);
+  framed = rgb;
+  framed([r(1) r(end)], c, :) = 1;
+  framed(r, [c(1) c(end)], :) = 1;
+  both = ones (h, w + 8 + columns (inset), 3);
+  both(:, 1:w, :) = framed;
+  both(1:rows (inset), w + 9:end, :) = inset;
+endfunction
+
+## Three titled panels: a slice of the tube, its surface seen from above, and
+## the distance map of the slice with a colour bar, printed to FILE.
+function tube_figure (file, V, B, D, k)
+  warning ("off", "Octave:gnuplot-graphics", "local");  # the toolkit's notice
+  graphics_toolkit ("gnuplot");
+  h = figure ("visible", "off", "position", [0 0 1500 520]);
+  grey = @(m) repmat (double (m), [1 1 3]);
+  subplot (1, 3, 1);
+  image (grey (V(:, :, k)));
+  axis image off;
+  title (sprintf ("Slice %d of the tube", k));
+  subplot (1, 3, 2);
+  image (grey (max (B, [], 3)));
+  axis image off;
+  title ("Its surface seen from above");
+  subplot (1, 3, 3);
+  imagesc (D(:, :, k));
+  axis image off;
+  colormap (jet (256));
+  colorbar ();
+  title (sprintf ("Distance from the tube, slice %d (voxels)", k));
+  print (h, "-dpng", "-r100", file);
+  close (h);
+endfunction
+
 function rgb = colourise (values)
   map = jet (256);
   lo = min (values(:)); hi = max (values(:));
@@ -60,6 +105,7 @@ endif
 if (! exist (out, "dir"))
   mkdir (out);
 endif
+out = canonicalize_file_name (out);       # printed without "demo/.."
 
 ## ---------------------------------------------------------------- 2-D vessels
 photo = "/usr/lib/python3/dist-packages/skimage/data/retina.jpg";
@@ -104,6 +150,7 @@ printf ("seeded_path_map: %d pixels reached from the seed (row %d, column %d) in
 rgb = double (I) / 255;
 lambda = 8;                               # smoothing strength
 t_solve = 0;
+raw = smooth = cell (rows (targets), 1);
 for k = 1:rows (targets)
   [r, c] = snap_to_vessel (cost, targets(k, 1), targets(k, 2), 6);
   [pr, pc] = trace_back (dx, dy, r, c);
@@ -117,14 +164,24 @@ for k = 1:rows (targets)
   sr = sev_tridiagonal_Thomas (l, d, u, pr(:));       # one factorisation, two right-hand sides
   sc = sev_tridiagonal_Thomas (l, d, u, pc(:));
   t_solve += toc;
-  rgb = paint (rgb, sr, sc, [1 1 0], 2);
-  rgb = paint (rgb, pr, pc, [0.1 0.1 1], 0);
+  raw{k} = [pr(:), pc(:)];
+  smooth{k} = [sr, sc];
   printf ("  path %d: target (row %d, column %d), %d pixels, smoothed\n", k, r, c, n);
 endfor
-rgb = paint (rgb, seed(1), seed(2), [0 1 0], 4);
 printf ("sev_tridiagonal_Thomas: %d paths smoothed in %.1f ms\n", rows (targets), 1000 * t_solve);
-imwrite (rgb, fullfile (out, "vessel_paths.png"));
-printf ("  wrote %s (paths blue, smoothed yellow, seed green)\n", fullfile (out, "vessel_paths.png"));
+## Every smoothed path first, then every raw path on top (paths share their
+## trunk near the seed), then the seed.
+for k = 1:numel (smooth)
+  rgb = paint (rgb, smooth{k}(:, 1), smooth{k}(:, 2), [1 1 0], 2);
+endfor
+for k = 1:numel (raw)
+  rgb = paint (rgb, raw{k}(:, 1), raw{k}(:, 2), [0.1 0.1 1], 0);
+endfor
+rgb = paint (rgb, seed(1), seed(2), [0 1 0], 4);
+picture = fullfile (out, "vessel_paths.png");
+imwrite (with_inset (rgb, raw, smooth), picture);
+printf ("  wrote %s\n    (paths blue, smoothed yellow, seed green; on the right, the framed part enlarged)\n",
+        picture);
 
 ## ------------------------------------------------------------------ 3-D tube
 n = 96;
@@ -150,8 +207,14 @@ printf ("nol_binary_boundary_detection: %d surface voxels in %.1f ms\n", nnz (B)
 printf ("sev_distance_transform_3d_dll: largest distance from the tube %.2f voxels in %.1f ms\n",
         max (D(:)), 1000 * t_d);
 k = 48;
-panel = [repmat(double (V(:, :, k)), [1 1 3]), ones(n, 2, 3), ...
-         repmat(double (max (B, [], 3)), [1 1 3]), ones(n, 2, 3), colourise(D(:, :, k))];
-imwrite (repelem (panel, 3, 3), fullfile (out, "tube_slices.png"));
+picture = fullfile (out, "tube_slices.png");
+if (isempty (file_in_path (getenv ("PATH"), "gnuplot")))
+  printf ("  gnuplot (Debian package gnuplot-nox) is missing: the panels get no titles and no colour bar\n");
+  panel = [repmat(double (V(:, :, k)), [1 1 3]), ones(n, 2, 3), ...
+           repmat(double (max (B, [], 3)), [1 1 3]), ones(n, 2, 3), colourise(D(:, :, k))];
+  imwrite (repelem (panel, 3, 3), picture);
+else
+  tube_figure (picture, V, B, D, k);
+endif
 printf ("  wrote %s (slice %d of the tube | its surface seen from above | distance map of slice %d)\n",
-        fullfile (out, "tube_slices.png"), k, k);
+        picture, k, k);

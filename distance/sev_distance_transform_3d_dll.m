@@ -6,7 +6,10 @@
 % interior voxel gets its distance, in voxel units, to the nearest source,
 % computed by first-order fast marching over the six face neighbours (so
 % diagonal distances are approximate: two steps apart diagonally gives
-% 1 + sqrt(2)/2 rather than sqrt(2)). Voxels on a face of the volume are never
+% 1 + sqrt(2)/2 rather than sqrt(2)). Next to groups of sources the same update
+% gives values below 1: a voxel with sources at two of its face neighbours on
+% different axes gets 0.7071 (1/sqrt(2)), with three 0.5774 (1/sqrt(3)), though
+% its nearest source is 1 away. Voxels on a face of the volume are never
 % sources and are never written: D is 0 there, whatever BW holds. Values other
 % than 1 (0, 2 to 255) all count as background. Without any source, D is all 0.
 %
@@ -27,9 +30,11 @@
 % interface requires; an input with a larger dimension is refused with
 % :tooLarge, even when it has no elements.
 %
-% Errors (identifier: message)
+% Errors (identifier: message; in Octave the message starts with
+% "sev_distance_transform_3d_dll: ", the function's name, which Octave puts first)
 %   sev_distance_transform_3d_dll:usage        "Syntax: D = sev_distance_transform_3d_dll(BW)"
-%                                              (not exactly one input)
+%                                              (not exactly one input: a second
+%                                              or later input is refused)
 %   sev_distance_transform_3d_dll:outputCount  "Too many outputs: there is one, D."
 %   sev_distance_transform_3d_dll:not3D        "The input matrix must be of 3D!"
 %   sev_distance_transform_3d_dll:notUint8     "The input matrix must be of type UINT8!"
@@ -43,3 +48,5 @@
 % Example
 %   BW = zeros (5, 5, 5, "uint8"); BW(3, 3, 3) = 1;
 %   D = sev_distance_transform_3d_dll (BW);   % D(3,3,2) is 1, D(2,2,3) 1.7071
+%   BW(3, 3, 3) = 0; BW(2, 3, 3) = 1; BW(3, 2, 3) = 1;
+%   D = sev_distance_transform_3d_dll (BW);   % D(3,3,3) is 0.7071

@@ -39,7 +39,8 @@
 % 32-bit array interface requires; an input with a larger dimension is
 % refused with :tooLarge, even when it has no elements.
 %
-% Errors (identifier: message)
+% Errors (identifier: message; in Octave the message starts with
+% "seeded_path_map: ", the function's name, which Octave puts first)
 %   seeded_path_map:tooFewInputs  "At least 3 input arguments required."
 %   seeded_path_map:outputCount   "Exactly two ouput arguments required."
 %   seeded_path_map:badImage      "The image I must be of class double."
@@ -56,7 +57,8 @@
 %                                 (an image with elements only)
 %   seeded_path_map:outOfMemory   "Out of memory." (scratch memory not available)
 %   seeded_path_map:interrupted   "Interrupted." (Ctrl-C stops a long call; dx, dy are not set)
-% The checks come in this order, each input's size with that input.
+% The checks come in this order, each input's size with that input. Inputs
+% after the fourth are ignored: a fifth or later input is not read.
 %
 % Examples
 %   [dx, dy] = seeded_path_map (ones (3), 2, 2);   % seed at the centre

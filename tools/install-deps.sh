@@ -15,8 +15,9 @@ declare -A groups=(
            octave liboctave-dev
            g++-mingw-w64-x86-64 wine64 googletest
            valgrind"
-  # The retinal photograph.
-  [demo]="python3-skimage"
+  # The retinal photograph, and gnuplot with a font and Ghostscript for the titled
+  # tube picture.
+  [demo]="python3-skimage gnuplot-nox fonts-freefont-otf ghostscript"
   # clang's libFuzzer and sanitizer runtimes.
   [fuzz]="clang-14 libclang-rt-14-dev"
   # The format and lint checks (tools/check-format.sh, tools/check-tidy.sh), pinned to
@@ -51,10 +52,26 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "Install them with: sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
   exit 1
 fi
-echo "Installing: ${missing[*]}"
+# apt-get's output goes to a log, shown (its end) only when a step fails; one line
+# per group says what is being installed.
+log="${TMPDIR:-/tmp}/mexplugins-install-deps.log"
+: >"$log"
+logged() {
+  "$@" >>"$log" 2>&1 && return
+  echo "install-deps: '$*' failed; the end of $log:" >&2
+  tail -n 25 "$log" >&2
+  exit 1
+}
 export DEBIAN_FRONTEND=noninteractive
-apt-get update -qq
-apt-get install -y -qq --no-install-recommends "${missing[@]}"
+echo "install-deps: apt-get update (log: $log)"
+logged apt-get update
+for g in "${@:-build}"; do
+  read -r -d '' -a list <<<"${groups[$g]}" || true
+  mapfile -t group_missing < <(not_installed "${list[@]}")
+  [ ${#group_missing[@]} -eq 0 ] && continue
+  echo "install-deps: installing $g: ${group_missing[*]}"
+  logged apt-get install -y --no-install-recommends "${group_missing[@]}"
+done
 
 mapfile -t still_missing < <(not_installed "${missing[@]}")
 if [ ${#still_missing[@]} -ne 0 ]; then

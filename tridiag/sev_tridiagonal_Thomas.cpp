@@ -2,7 +2,7 @@
 //   [l, d, u] = sev_tridiagonal_Thomas(a, b, c)   factors the tridiagonal matrix
 //   x = sev_tridiagonal_Thomas(l, d, u, f)        solves with those factors
 // Any other number of inputs returns at once with no outputs and no host call when
-// no output is asked for, and is refused when one is.
+// no output is asked for, and is refused with the usage when one is.
 #include <cstdint>
 #include <memory>
 
@@ -13,6 +13,8 @@
 namespace {
 
 constexpr const char* kName = "sev_tridiagonal_Thomas";
+constexpr const char* kUsage =
+    "Usage: [l, d, u] = sev_tridiagonal_Thomas(a, b, c) or x = sev_tridiagonal_Thomas(l, d, u, f).";
 
 // Output sizes travel to the host as 32-bit signed integers.
 constexpr std::uint64_t kMaxOrder = 0x7fffffff;
@@ -116,8 +118,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                 mexgate::fail("outputCount", "Too many outputs: the solution has one, x.");
             Solve(plhs, prhs);
         } else {
-            mexgate::fail("outputCount",
-                          "Too many outputs: only calls with 3 or 4 inputs have outputs.");
+            mexgate::fail("usage", kUsage);
         }
     });
 }

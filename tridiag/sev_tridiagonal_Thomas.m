@@ -23,18 +23,22 @@
 % Inputs may be rows or columns (any array is read as its elements in column
 % order); extra elements are ignored; outputs are always columns. Empty a (or f)
 % gives empty 0 x 1 outputs. There is no pivoting and no test of the pivots: a
-% zero pivot gives Inf and NaN values by IEEE 754 rules. A call with any other
-% number of inputs and no output asked for returns nothing and raises no error.
+% zero pivot gives Inf and NaN values by IEEE 754 rules. The number of inputs
+% alone picks the mode: a call with any other number (a fifth input too) and no
+% output asked for returns nothing and raises no error; with an output asked
+% for, it is refused with :usage.
 %
 % Sizes: each dimension of every input must be below 2^31, as the host's
 % 32-bit array interface requires; an input with a larger dimension is
 % refused with :tooLarge, even when it has no elements.
 %
-% Errors (identifier: message)
+% Errors (identifier: message; in Octave the message starts with
+% "sev_tridiagonal_Thomas: ", the function's name, which Octave puts first)
+%   sev_tridiagonal_Thomas:usage          an output asked for, and neither 3 nor 4 inputs:
+%       "Usage: [l, d, u] = sev_tridiagonal_Thomas(a, b, c) or x = sev_tridiagonal_Thomas(l, d, u, f)."
 %   sev_tridiagonal_Thomas:outputCount    more outputs asked for than the call has:
-%       "Too many outputs: the decomposition has three, l, d and u.",
-%       "Too many outputs: the solution has one, x." or
-%       "Too many outputs: only calls with 3 or 4 inputs have outputs."
+%       "Too many outputs: the decomposition has three, l, d and u." or
+%       "Too many outputs: the solution has one, x."
 %   sev_tridiagonal_Thomas:notRealDouble  "Inputs must be of class double.",
 %       "Inputs must be real." or "Inputs must not be sparse."
 %   sev_tridiagonal_Thomas:tooLarge

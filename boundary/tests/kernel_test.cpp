@@ -106,20 +106,27 @@ TEST(BinaryBoundaryDetection, ThinVolumesMarkNothing) {
     }
 }
 
+// A short run, and runs of 68 voxels: two whole blocks and a last one that
+// overlaps them, whose bytes are marked twice.
 TEST(BinaryBoundaryDetection, WritesOnlyOnesAndKeepsOtherBytes) {
-    Volume vol(6, 5, 4);
-    vol.cube(1, 2, 1);
-    std::vector<std::uint8_t> mask(vol.v.size(), 7);
-    BinaryBoundaryDetection(vol.v.data(), vol.d1, vol.d0, vol.d2, 1, mask.data());
-    auto expected = Reference(vol, 1);
-    for (size_t p = 0; p < mask.size(); ++p) EXPECT_EQ(mask[p], expected[p] ? 1 : 7) << p;
+    Volume cube(6, 5, 4), random(70, 5, 4);
+    cube.cube(1, 2, 1);
+    std::mt19937 rng(7);
+    for (auto& b : random.v) b = static_cast<std::uint8_t>(rng() % 2);
+    for (const Volume* vol : {&cube, &random}) {
+        std::vector<std::uint8_t> mask(vol->v.size(), 7);
+        BinaryBoundaryDetection(vol->v.data(), vol->d1, vol->d0, vol->d2, 1, mask.data());
+        auto expected = Reference(*vol, 1);
+        for (size_t p = 0; p < mask.size(); ++p) EXPECT_EQ(mask[p], expected[p] ? 1 : 7) << p;
+    }
 }
 
-// Half of them through the polled scan.
+// Half of them through the polled scan; runs of every length up to 78, shorter
+// than a block and whole blocks with every overlap of the last one.
 TEST(BinaryBoundaryDetection, MatchesReferenceOnRandomVolumes) {
     std::mt19937 rng(12345);
     for (int trial = 0; trial < 200; ++trial) {
-        Volume vol(1 + rng() % 19, 1 + rng() % 9, 1 + rng() % 9);
+        Volume vol(1 + rng() % 80, 1 + rng() % 9, 1 + rng() % 9);
         const int levels = trial % 2 ? 2 : 4;  // binary, and a few labels
         for (auto& b : vol.v) b = static_cast<std::uint8_t>(rng() % levels);
         const int label = static_cast<int>(rng() % levels);

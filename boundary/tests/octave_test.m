@@ -27,6 +27,7 @@ assert (nnz (nol_binary_boundary_detection (V, char (1))), 26);
 assert (nnz (nol_binary_boundary_detection (V, [1 0])), 26);   # the first element counts
 assert (nnz (nol_binary_boundary_detection (V, [0; 1])), 54);
 assert (nnz (nol_binary_boundary_detection (V, 1 + 2i)), 26);  # its real part
+assert (isequal (nol_binary_boundary_detection (V, 1, {}, "x"), B));  # extra inputs unread
 
 H = ones (3, 4, 5, "uint8");
 H(2, 2, 2) = 0;

@@ -27,6 +27,15 @@ BW(2, 3, 4) = 1;
 D = sev_distance_transform_3d_dll (BW);
 assert (squeeze (D(2, 2:4, 2:4)), [0 1 1; 1 1 0; 1.965926 1.707107 1], 5e-7);
 
+## Sources at two (then three) face neighbours of a voxel, on different axes:
+## the first-order update gives 1/sqrt(2) (then 1/sqrt(3)) there, below 1.
+BW = zeros (5, 5, 5, "uint8");
+BW(2, 3, 3) = 1;
+BW(3, 2, 3) = 1;
+assert (sev_distance_transform_3d_dll (BW)(3, 3, 3), 1 / sqrt (2), 1e-15);
+BW(3, 3, 2) = 1;
+assert (sev_distance_transform_3d_dll (BW)(3, 3, 3), 1 / sqrt (3), 1e-15);
+
 ## A line, and inputs that give all zeros.
 BW = zeros (6, 3, 3, "uint8");
 BW(2, 2, 2) = 1;

@@ -42,6 +42,8 @@ assert (isequal (dx, ex) && isequal (dy, ey));
 assert (isequal (dx, ex) && isequal (dy, ey));
 [dx, dy] = path_map (ones (4, 5), [2 9], 1:3);  # first elements
 assert (isequal (dx, ex) && isequal (dy, ey));
+[dx, dy] = path_map (ones (4, 5), 2, 1, 10000, {}, "x");  # extra inputs unread
+assert (isequal (dx, ex) && isequal (dy, ey));
 [dx, dy] = path_map (7, 1, 1);
 assert (dx, int8 (0));
 assert (dy, int8 (0));

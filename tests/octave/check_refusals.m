@@ -1,7 +1,8 @@
 ## check_refusals (name, still_works)
 ## Makes every call of the plug-in NAME listed in tests/refusals.txt and fails
-## unless each ends in the listed error, identifier and message; after each one,
-## calls STILL_WORKS (a function handle that checks a good call of the plug-in).
+## unless each ends in the listed error, identifier and message (after the
+## "NAME: " that Octave puts first); after each one, calls STILL_WORKS (a
+## function handle that checks a good call of the plug-in).
 function check_refusals (name, still_works)
   table = fullfile (fileparts (mfilename ("fullpath")), "..", "refusals.txt");
   lines = strsplit (fileread (table), "\n");
@@ -23,13 +24,13 @@ function check_refusals (name, still_works)
     args = cellfun (@make_input, words(! cellfun (@isempty, words)), "UniformOutput", false);
     err = call_plugin (name, args, str2double (fields{2}));
     identifier = [name ":" fields{4}];
-    message = fields{5};
+    ## Octave puts the function's name before the message that the table lists.
+    message = [name ": " fields{5}];
     if (isempty (err))
       error ("check_refusals:none", "refusals.txt line %d: succeeded, expected [%s] %s",
              number, identifier, message);
     endif
-    if (! strcmp (err.identifier, identifier) || numel (err.message) < numel (message)
-        || ! strcmp (err.message(end-numel (message)+1:end), message))
+    if (! strcmp (err.identifier, identifier) || ! strcmp (err.message, message))
       error ("check_refusals:wrong", "refusals.txt line %d: expected [%s] %s, got [%s] %s",
              number, identifier, message, err.identifier, err.message);
     endif

@@ -5,4 +5,5 @@ folder = getenv ("MEX_INSTALLED_DIR");
 assert (exist (folder, "dir") == 7, "MEX_INSTALLED_DIR does not name the installed folder");
 addpath (folder);
 check_plugins (folder);
+check_contents (folder);
 disp ("Installed folder: every plug-in answers");

@@ -28,6 +28,14 @@ unwind_protect
   for field = {"Package name:", "Version:", "Short description:", "Depends on:", "Status:"}
     assert (! isempty (strfind (text, field{1})), "pkg describe shows no '%s'", field{1});
   endfor
+  ## The license: its name in DESCRIPTION, the project's LICENSE as COPYING.
+  packinfo = fullfile (local_packages{1}.dir, "packinfo");
+  assert (! isempty (regexp (fileread (fullfile (packinfo, "DESCRIPTION")),
+                             '^License: BSD-3-Clause$', "lineanchors", "once")));
+  license = fullfile (getenv ("MEX_OCTAVE_TEST_LIB"), "..", "..", "LICENSE");
+  assert (strcmp (fileread (fullfile (packinfo, "COPYING")), fileread (license)),
+          "the package's COPYING differs from LICENSE");
+
   ## Each plug-in under its own category (from the package's INDEX).
   pattern = 'Image processing\n(\t\w+\n){3}Linear algebra\n\tsev_tridiagonal_Thomas\n';
   assert (! isempty (regexp (text, pattern)), "pkg describe -verbose lists:\n%s", text);
@@ -35,6 +43,7 @@ unwind_protect
   pkg ("load", "mexplugins");
   addpath (getenv ("MEX_OCTAVE_TEST_LIB"));
   check_plugins (root);
+  check_contents (["mexplugins-" version]);  # the package folder, on the path after pkg load
   pkg ("unload", "mexplugins");
 unwind_protect_cleanup
   confirm_recursive_rmdir (false, "local");

@@ -205,10 +205,13 @@ function [expected, outputs] = tridiag_expect (args, nout)
   n = numel (args);
   expected = {};
   outputs = 3 * (n == 3) + (n == 4);
-  if (nout > outputs)
-    messages = {"only calls with 3 or 4 inputs have outputs.", ...
-                "the decomposition has three, l, d and u.", "the solution has one, x."};
-    expected = {"outputCount", ["Too many outputs: " messages{1 + (n == 3) + 2 * (n == 4)}]};
+  if (nout > 0 && outputs == 0)
+    expected = {"usage", ["Usage: [l, d, u] = sev_tridiagonal_Thomas(a, b, c) or ", ...
+                          "x = sev_tridiagonal_Thomas(l, d, u, f)."]};
+    return;
+  elseif (nout > outputs)
+    messages = {"the decomposition has three, l, d and u.", "the solution has one, x."};
+    expected = {"outputCount", ["Too many outputs: " messages{1 + (n == 4)}]};
     return;
   elseif (n != 3 && n != 4)
     return;

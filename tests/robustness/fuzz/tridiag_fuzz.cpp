@@ -31,7 +31,9 @@ Refusal OutputRefusal(const Call& c) {
         return {"outputCount", "Too many outputs: the solution has one, x."};
     }
     if (nrhs != 3 && nrhs != 4 && c.nlhs > 0) {
-        return {"outputCount", "Too many outputs: only calls with 3 or 4 inputs have outputs."};
+        return {"usage",
+                "Usage: [l, d, u] = sev_tridiagonal_Thomas(a, b, c) or "
+                "x = sev_tridiagonal_Thomas(l, d, u, f)."};
     }
     return {};
 }
