@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "never_interrupted.hpp"
 #include "tridiagonal_thomas.hpp"
 
 namespace {
@@ -21,9 +22,6 @@ std::size_t OffDiagonal(std::size_t n) { return n == 0 ? 0 : n - 1; }
 struct Factors {
     Vec l, d, u;
 };
-
-// Asked by the polled routines (the ones that ship) and never says stop.
-bool NeverInterrupted() { return false; }
 
 Factors Decompose(const Vec& a, const Vec& b, const Vec& c, InterruptQuery interrupt = nullptr) {
     const std::size_t n = a.size();
