@@ -105,9 +105,14 @@ TEST(ThomasKernel, OrderOneReadsOnlyTheDiagonal) {
     }
 }
 
+// Null inputs, so that a read would crash; outputs that must keep their sentinels.
 TEST(ThomasKernel, OrderZeroTouchesNothing) {
-    sev_tridiagonal_Thomas_decomposition(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-    sev_tridiagonal_Thomas_solution(nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    Vec out(4, 99);
+    EXPECT_TRUE(sev_tridiagonal_Thomas_decomposition(nullptr, nullptr, nullptr, &out[0], &out[1],
+                                                     &out[2], 0, &NeverInterrupted));
+    EXPECT_TRUE(sev_tridiagonal_Thomas_solution(nullptr, nullptr, nullptr, nullptr, &out[3], 0,
+                                                &NeverInterrupted));
+    EXPECT_EQ(out, Vec(4, 99));
 }
 
 TEST(ThomasKernel, ScratchThatCannotBeHadThrowsBeforeWriting) {
