@@ -9,18 +9,20 @@ CI_       := $(if $(filter true,$(CI)),ci-)
 PLAIN     := $(if $(CI_),ci,plain)
 SANITIZED := $(CI_)sanitized
 FUZZ      := $(CI_)fuzz
+# The package groups of tools/install-deps.sh for the goals asked for, all installed
+# by deps before anything is built: build, and demo, fuzz or bench for those goals.
+DEPS      := build $(filter demo fuzz bench,$(MAKECMDGOALS))
 
 .PHONY: deps build demo test test-plain test-sanitized fuzz bench clean
 
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh $(DEPS)
 
 build: deps
 	cmake --preset $(PLAIN)
 	cmake --build --preset $(PLAIN) -j$(JOBS)
 
 demo: build
-	@tools/install-deps.sh demo || echo "demo: continuing without the retinal photograph"
 	MEX_OCTAVE_DIR=$(CURDIR)/build/octave octave-cli --norc --no-history demo/demo.m
 
 test: test-plain test-sanitized
@@ -36,9 +38,8 @@ test-sanitized: deps
 	ctest --preset $(SANITIZED) -j$(JOBS)
 
 # Each plug-in's libFuzzer target for FUZZ_SECONDS, all four side by side (clang,
-# ASan, UBSan), after one run of every seed and committed finding.
-fuzz:
-	@tools/install-deps.sh build fuzz
+# ASan, UBSan), after one run of every seed.
+fuzz: deps
 	cmake --preset $(FUZZ)
 	cmake --build --preset $(FUZZ) -j$(JOBS)
 	ctest --preset $(FUZZ)
@@ -48,7 +49,6 @@ fuzz:
 # missing): writes bench/RESULTS.md and its plots. BENCH_SIZE=tiny: a quick run
 # whose results go to build-bench/bench/out.
 bench: deps
-	@tools/install-deps.sh bench
 	cmake --preset bench
 	cmake --build --preset bench -j$(JOBS)
 	BENCH_SIZE=$(BENCH_SIZE) bench/run.sh build-bench
