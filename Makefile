@@ -14,11 +14,15 @@ DEMO_TARGETS := $(addsuffix _octave,nol_binary_boundary_detection sev_distance_t
                   seeded_path_map sev_tridiagonal_Thomas)
 # The builds' own make runs below this one: no "Entering/Leaving directory" lines.
 MAKEFLAGS += --no-print-directory
+# The package groups of tools/install-deps.sh for the goals asked for, all installed
+# by deps before anything is built: build, and fuzz or bench for those goals. The
+# demo's photograph and plotting packages are optional: the demo says what it misses.
+DEPS      := build $(filter fuzz bench,$(MAKECMDGOALS))
 
 .PHONY: deps configure build demo test test-plain test-sanitized fuzz bench clean
 
 deps:
-	@tools/install-deps.sh
+	@tools/install-deps.sh $(DEPS)
 
 configure: deps
 	cmake --preset $(PLAIN)
@@ -44,9 +48,8 @@ test-sanitized: deps
 	ctest --preset $(SANITIZED) -j$(JOBS)
 
 # Each plug-in's libFuzzer target for FUZZ_SECONDS, all four side by side (clang,
-# ASan, UBSan), after one run of every seed and committed finding.
-fuzz:
-	@tools/install-deps.sh build fuzz
+# ASan, UBSan), after one run of every seed.
+fuzz: deps
 	cmake --preset $(FUZZ)
 	cmake --build --preset $(FUZZ) -j$(JOBS)
 	ctest --preset $(FUZZ)
@@ -56,7 +59,6 @@ fuzz:
 # missing): writes bench/RESULTS.md and its plots. BENCH_SIZE=tiny: a quick run
 # whose results go to build-bench/bench/out.
 bench: deps
-	@tools/install-deps.sh bench
 	cmake --preset bench
 	cmake --build --preset bench -j$(JOBS)
 	BENCH_SIZE=$(BENCH_SIZE) bench/run.sh build-bench

@@ -1,6 +1,6 @@
-// The fast propagation against literal_path_map.cpp's on a random cost image, seed at the
-// centre, default radius (every pixel is expanded); then the cost of polling for
-// interrupts (PollingCost).
+// The fast propagation against the reference one (reference_path_map.cpp) on a random
+// cost image, seed at the centre, default radius (every pixel is expanded); then the
+// cost of polling for interrupts (PollingCost).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -11,8 +11,8 @@
 
 #include "bench_driver.hpp"
 #include "heap_scratch.hpp"
-#include "literal_path_map.hpp"
 #include "path_map.hpp"
+#include "reference_path_map.hpp"
 
 namespace {
 
@@ -45,10 +45,10 @@ void Propagate(int side, Steps& out, InterruptQuery interrupt) {
 }
 void RunFast(int side, Steps& out) { Propagate(side, out, nullptr); }
 
-void RunLiteral(int side, Steps& out) {
+void RunReference(int side, Steps& out) {
     const auto s = static_cast<std::int16_t>(side), c = static_cast<std::int16_t>(side / 2);
-    fSeededPathMapLiteral(RandomImage(side).data(), s, s, c, c, kDefaultRadius, out.dx.data(),
-                          out.dy.data());
+    fSeededPathMapReference(RandomImage(side).data(), s, s, c, c, kDefaultRadius, out.dx.data(),
+                            out.dy.data());
 }
 
 template <void (*Run)(int, Steps&)>
@@ -71,7 +71,7 @@ void BM_PathMap(benchmark::State& state) {
     if (Run != &RunFast) {
         Steps fast{std::vector<std::int8_t>(pixels), std::vector<std::int8_t>(pixels)};
         RunFast(side, fast);
-        if (!(fast == steps)) state.SkipWithError("the fast and literal outputs differ");
+        if (!(fast == steps)) state.SkipWithError("the fast and reference outputs differ");
         state.SetLabel("output identical to the fast kernel's");
     }
 }
@@ -82,8 +82,8 @@ BENCHMARK_TEMPLATE(BM_PathMap, RunFast)
     ->Arg(2048)
     ->Arg(4096)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(BM_PathMap, RunLiteral)
-    ->Name("Literal")
+BENCHMARK_TEMPLATE(BM_PathMap, RunReference)
+    ->Name("Reference")
     ->Arg(1024)
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);

@@ -7,11 +7,9 @@
 #include <vector>
 
 #include "binary_boundary_detection.hpp"
+#include "never_interrupted.hpp"
 
 namespace {
-
-// Asked by the polled scan (the one that ships) and never says stop.
-bool NeverInterrupted() { return false; }
 
 // 3 x 3 x 238609295 voxels: just over 2^31, so linear indices pass 32 bits.
 TEST(BinaryBoundaryDetection, IndexesVolumesBeyondTwoToThe31) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "binary_boundary_detection.hpp"
+#include "never_interrupted.hpp"
 #include "reference_boundary.hpp"
 
 namespace {
@@ -23,9 +24,6 @@ struct Volume {
                 for (int i = lo; i <= hi; ++i) at(i, j, k) = value;
     }
 };
-
-// Asked by the polled scan (the one that ships) and never says stop.
-bool NeverInterrupted() { return false; }
 
 std::vector<std::uint8_t> Detect(const Volume& vol, int label, InterruptQuery interrupt = nullptr) {
     std::vector<std::uint8_t> mask(vol.v.size(), 0);

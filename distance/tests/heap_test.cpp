@@ -166,13 +166,13 @@ static_assert(std::has_virtual_destructor_v<Base>, "a heap is deleted through it
 // model (a sorted list: the value that comes out must be a least one and the
 // pair must be present) and against the reference heap (reference_transform.hpp),
 // which fixes which of the tied entries comes out.
-TEST(HeapRandom, MatchesModelAndTranscription) {
+TEST(HeapRandom, MatchesModelAndReference) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 rng(seed);
         const int capacity = std::uniform_int_distribution<int>(1, 70)(rng);
         Heap heap(capacity);
-        reference::MinHeap literal(capacity);
+        reference::MinHeap oracle(capacity);
         std::vector<std::pair<double, int>> model;  // (value, key), unordered
         std::uniform_int_distribution<int> pick(0, 9), key_of(0, 20), tier(0, 6);
         for (int step = 0; step < 3000; ++step) {
@@ -184,7 +184,7 @@ TEST(HeapRandom, MatchesModelAndTranscription) {
                 if (static_cast<int>(model.size()) == capacity) {
                     const auto before = Snapshot(heap);
                     ASSERT_THROW(heap.Insert(key, value), std::exception);
-                    ASSERT_THROW(literal.Insert(key, value), std::exception);
+                    ASSERT_THROW(oracle.Insert(key, value), std::exception);
                     ASSERT_TRUE(SameEntries(before, Snapshot(heap)));
                 } else {
                     if (action == 0) {
@@ -192,18 +192,18 @@ TEST(HeapRandom, MatchesModelAndTranscription) {
                     } else {
                         heap.Insert(key, value);
                     }
-                    literal.Insert(key, value);
+                    oracle.Insert(key, value);
                     model.emplace_back(value, key);
                 }
             } else {
-                int k = -1, lk = -1;
-                double v = -1.0, lv = -1.0;
+                int k = -1, rk = -1;
+                double v = -1.0, rv = -1.0;
                 const bool got = heap.Extract(&k, &v);
-                ASSERT_EQ(got, literal.Extract(&lk, &lv));
+                ASSERT_EQ(got, oracle.Extract(&rk, &rv));
                 ASSERT_EQ(got, !model.empty());
                 if (got) {
-                    ASSERT_EQ(k, lk);
-                    ASSERT_EQ(v, lv);
+                    ASSERT_EQ(k, rk);
+                    ASSERT_EQ(v, rv);
                     double least = model[0].first;
                     for (const auto& e : model) least = std::min(least, e.first);
                     ASSERT_EQ(v, least);
@@ -222,28 +222,28 @@ TEST(HeapRandom, MatchesModelAndTranscription) {
 // Thousands of entries with three distinct values, in storage the caller owns:
 // deep sifts through long runs of equal values must pick the same entries as the
 // reference heap (reference_transform.hpp), through filling, draining and a mix of both.
-TEST(HeapRandom, DeepHeapsWithFewValuesMatchTranscription) {
+TEST(HeapRandom, DeepHeapsWithFewValuesMatchReference) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 rng(seed);
         const int capacity = std::uniform_int_distribution<int>(2000, 9000)(rng);
         std::vector<Heap::SHeapEntry> storage(capacity);
         Heap heap(storage.data(), capacity);
-        reference::MinHeap literal(capacity);
+        reference::MinHeap oracle(capacity);
         std::uniform_int_distribution<int> tier(0, 2), pick(0, 3);
         auto extract_both = [&] {
-            int k = -1, lk = -1;
-            double v = -1.0, lv = -1.0;
-            ASSERT_EQ(heap.Extract(&k, &v), literal.Extract(&lk, &lv));
-            ASSERT_EQ(k, lk);
-            ASSERT_EQ(v, lv);
+            int k = -1, rk = -1;
+            double v = -1.0, rv = -1.0;
+            ASSERT_EQ(heap.Extract(&k, &v), oracle.Extract(&rk, &rv));
+            ASSERT_EQ(k, rk);
+            ASSERT_EQ(v, rv);
         };
         int key = 0;
         for (int phase = 0; phase < 3; ++phase) {
             while (!heap.IsFull()) {
                 const double value = tier(rng) + phase;
                 heap.Insert(key, value);
-                literal.Insert(key, value);
+                oracle.Insert(key, value);
                 ++key;
                 if (phase == 2 && pick(rng) == 0) extract_both();
             }
@@ -253,7 +253,7 @@ TEST(HeapRandom, DeepHeapsWithFewValuesMatchTranscription) {
         while (!heap.IsEmpty()) extract_both();
         int k = -1;
         double v = -1.0;
-        EXPECT_FALSE(literal.Extract(&k, &v));
+        EXPECT_FALSE(oracle.Extract(&k, &v));
     }
 }
 

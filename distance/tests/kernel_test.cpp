@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "distance_transform_3d.hpp"
+#include "never_interrupted.hpp"
 #include "reference_transform.hpp"
 
 namespace {
@@ -32,9 +33,6 @@ struct Volume {
     }
 };
 
-// Asked by the polled transform (the one that ships) and never says stop.
-bool NeverInterrupted() { return false; }
-
 std::vector<double> Transform(const Volume& vol, InterruptQuery interrupt = nullptr) {
     std::vector<double> d(vol.v.size(), kUntouched);
     const bool complete =
@@ -44,13 +42,13 @@ std::vector<double> Transform(const Volume& vol, InterruptQuery interrupt = null
 }
 
 // The reference transform (reference_transform.hpp), with a heap of `capacity` entries.
-std::vector<double> Literal(const Volume& vol, int capacity) {
+std::vector<double> Reference(const Volume& vol, int capacity) {
     std::vector<double> d(vol.v.size(), kUntouched);
     reference::Transform(vol.v.data(), d.data(), vol.dims, capacity);
     return d;
 }
-std::vector<double> Literal(const Volume& vol) {
-    return Literal(vol, reference::UnlimitedCapacity(vol.dims));
+std::vector<double> Reference(const Volume& vol) {
+    return Reference(vol, reference::UnlimitedCapacity(vol.dims));
 }
 int VoxelCount(const Volume& vol) { return static_cast<int>(vol.v.size()); }
 
@@ -112,7 +110,7 @@ TEST(DistanceTransform, SingleCentreSource) {
                 }
             }
     EXPECT_NEAR(d[vol.Index(1, 1, 1)], 2.284457, 1e-6);  // a corner of the 3 x 3 x 3 block
-    EXPECT_TRUE(Identical(d, Literal(vol, VoxelCount(vol))));
+    EXPECT_TRUE(Identical(d, Reference(vol, VoxelCount(vol))));
 }
 
 // Two voxels wait with priority 2; the one that comes out first is final
@@ -126,7 +124,7 @@ TEST(DistanceTransform, TieOrderDecidesTheValue) {
     for (int k = 1; k <= 3; ++k)
         for (int j = 1; j <= 3; ++j)
             EXPECT_NEAR(d[vol.Index(1, j, k)], expected[k - 1][j - 1], 5e-7) << j << "," << k;
-    EXPECT_TRUE(Identical(d, Literal(vol, VoxelCount(vol))));
+    EXPECT_TRUE(Identical(d, Reference(vol, VoxelCount(vol))));
 }
 
 TEST(DistanceTransform, Line) {
@@ -190,11 +188,11 @@ TEST(DistanceTransform, Checkerboards) {
         const Volume vol = Checkerboard(size);
         const auto d = Transform(vol);
         ExpectCheckerboardValues(vol, d);
-        EXPECT_TRUE(Identical(d, Literal(vol)));
+        EXPECT_TRUE(Identical(d, Reference(vol)));
         if (size == 7) {
-            EXPECT_TRUE(Identical(d, Literal(vol, VoxelCount(vol))));
+            EXPECT_TRUE(Identical(d, Reference(vol, VoxelCount(vol))));
         } else {
-            EXPECT_THROW(Literal(vol, VoxelCount(vol)), std::exception);
+            EXPECT_THROW(Reference(vol, VoxelCount(vol)), std::exception);
         }
     }
 }
@@ -202,18 +200,18 @@ TEST(DistanceTransform, Checkerboards) {
 // Nearly every queued entry ties with many others: the extraction order among
 // equal values decides every distance. Both parities, at every size up to 40,
 // so that the heap's last level is filled to every extent.
-TEST(DistanceTransform, CheckerboardsOfBothParitiesMatchTheWrittenAlgorithm) {
+TEST(DistanceTransform, CheckerboardsOfBothParitiesMatchTheReference) {
     for (int size = 3; size <= 40; ++size) {
         for (int parity : {0, 1}) {
             SCOPED_TRACE(testing::Message() << "size " << size << ", parity " << parity);
             const Volume vol = Checkerboard(size, parity);
-            ASSERT_TRUE(Identical(Transform(vol), Literal(vol)));
+            ASSERT_TRUE(Identical(Transform(vol), Reference(vol)));
         }
     }
 }
 
 // Whole planes of sources: wide fronts of equal priorities that meet halfway.
-TEST(DistanceTransform, PlanesOfSourcesMatchTheWrittenAlgorithm) {
+TEST(DistanceTransform, PlanesOfSourcesMatchTheReference) {
     struct Planes {
         int axis;
         std::vector<int> at;  // the planes' coordinates on that axis
@@ -233,7 +231,7 @@ TEST(DistanceTransform, PlanesOfSourcesMatchTheWrittenAlgorithm) {
                             std::find(c.at.begin(), c.at.end(), coordinate[c.axis]) != c.at.end();
                         vol.at(i, j, k) = on_plane || (scattered && rng() % 50 == 0);
                     }
-            ASSERT_TRUE(Identical(Transform(vol), Literal(vol)));
+            ASSERT_TRUE(Identical(Transform(vol), Reference(vol)));
         }
     }
 }
@@ -243,13 +241,13 @@ TEST(DistanceTransform, RandomHalfSources) {
     Volume vol(40, 37, 33);
     for (auto& x : vol.v) x = rng() % 2;
     const auto d = Transform(vol, &NeverInterrupted);  // polled in the scan and the march
-    EXPECT_THROW(Literal(vol, VoxelCount(vol)), std::exception);
-    EXPECT_TRUE(Identical(d, Literal(vol)));
+    EXPECT_THROW(Reference(vol, VoxelCount(vol)), std::exception);
+    EXPECT_TRUE(Identical(d, Reference(vol)));
 }
 
 // Random small volumes, sparse to dense, with byte values other than 0 and 1;
 // half of them through the polled transform.
-TEST(DistanceTransform, MatchesTheWrittenAlgorithmOnRandomVolumes) {
+TEST(DistanceTransform, MatchesTheReferenceOnRandomVolumes) {
     const double densities[] = {0.0, 0.002, 0.02, 0.2, 0.5, 0.9};
     for (unsigned seed = 1; seed <= 300; ++seed) {
         std::mt19937 rng(seed);
@@ -264,7 +262,7 @@ TEST(DistanceTransform, MatchesTheWrittenAlgorithmOnRandomVolumes) {
         SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << vol.dims[0] << "x"
                                         << vol.dims[1] << "x" << vol.dims[2]);
         const auto d = Transform(vol, seed % 2 ? &NeverInterrupted : nullptr);
-        ASSERT_TRUE(Identical(d, Literal(vol)));
+        ASSERT_TRUE(Identical(d, Reference(vol)));
     }
 }
 

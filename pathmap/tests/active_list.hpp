@@ -1,5 +1,5 @@
 // The reference active list: its record and the two linear searches whose answers
-// decide the order of expansion. literal_path_map.cpp propagates on them; the shipped
+// decide the order of expansion. reference_path_map.cpp propagates on them; the shipped
 // kernel (path_map.cpp) keeps its own ActiveList and is tested to choose as they do.
 #ifndef PATHMAP_TESTS_ACTIVE_LIST_HPP
 #define PATHMAP_TESTS_ACTIVE_LIST_HPP

@@ -1,4 +1,4 @@
-// The fast propagation against the reference of literal_path_map.cpp on random
+// The fast propagation against the reference one (reference_path_map.cpp) on random
 // images: every step of both outputs must agree, ties included.
 #include <gtest/gtest.h>
 
@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "heap_scratch.hpp"
-#include "literal_path_map.hpp"
+#include "never_interrupted.hpp"
 #include "path_map.hpp"
+#include "reference_path_map.hpp"
 
 namespace {
 
@@ -31,23 +32,21 @@ std::string Describe(const Problem& p) {
            std::to_string(p.radius);
 }
 
-// Asked by the polled propagation (the one that ships) and never says stop.
-bool NeverInterrupted() { return false; }
-
 // Runs both kernels, the fast one polled, and reports the first pixel where they differ.
-void ExpectSameAsLiteral(const Problem& p) {
+void ExpectSameAsReference(const Problem& p) {
     const std::size_t pixels = static_cast<std::size_t>(p.rows) * p.cols;
     std::vector<std::int8_t> dxFast(pixels), dyFast(pixels), dxRef(pixels), dyRef(pixels);
     EXPECT_TRUE(fSeededPathMap(p.image.data(), p.rows, p.cols, p.seedX, p.seedY, p.radius,
                                dxFast.data(), dyFast.data(), kHeapScratch, &NeverInterrupted));
-    fSeededPathMapLiteral(p.image.data(), static_cast<std::int16_t>(p.rows),
-                          static_cast<std::int16_t>(p.cols), static_cast<std::int16_t>(p.seedX),
-                          static_cast<std::int16_t>(p.seedY), p.radius, dxRef.data(), dyRef.data());
+    fSeededPathMapReference(p.image.data(), static_cast<std::int16_t>(p.rows),
+                            static_cast<std::int16_t>(p.cols), static_cast<std::int16_t>(p.seedX),
+                            static_cast<std::int16_t>(p.seedY), p.radius, dxRef.data(),
+                            dyRef.data());
     for (std::size_t n = 0; n < pixels; ++n) {
         if (dxFast[n] != dxRef[n] || dyFast[n] != dyRef[n]) {
             ADD_FAILURE() << Describe(p) << ": pixel (row " << n % p.rows << ", column "
                           << n / p.rows << ") has steps (" << int{dxFast[n]} << ", "
-                          << int{dyFast[n]} << "), the literal kernel (" << int{dxRef[n]} << ", "
+                          << int{dyFast[n]} << "), the reference (" << int{dxRef[n]} << ", "
                           << int{dyRef[n]} << ")";
             return;
         }
@@ -121,7 +120,7 @@ TEST(Differential, SmallRandomImages) {
         Rng rng(20261218);
         for (int i = 0; i < 300; ++i) {
             SCOPED_TRACE(std::string(family.name) + ", case " + std::to_string(i));
-            ExpectSameAsLiteral(RandomProblem(rng, family.values));
+            ExpectSameAsReference(RandomProblem(rng, family.values));
         }
     }
 }
@@ -135,14 +134,14 @@ Problem LargeProblem(int rows, int cols, double radius, const ValueSource& value
 
 TEST(Differential, LargeImagesAndRadii) {
     Rng rng(7);
-    ExpectSameAsLiteral(LargeProblem(200, 200, 10000.0, &SmallIntegers, rng));
-    ExpectSameAsLiteral(LargeProblem(150, 190, 10000.0, &Ones, rng));
-    ExpectSameAsLiteral(LargeProblem(180, 170, 60.0, &Reals, rng));  // stops midway
-    ExpectSameAsLiteral(LargeProblem(120, 130, 10000.0, &WithSpecials, rng));
+    ExpectSameAsReference(LargeProblem(200, 200, 10000.0, &SmallIntegers, rng));
+    ExpectSameAsReference(LargeProblem(150, 190, 10000.0, &Ones, rng));
+    ExpectSameAsReference(LargeProblem(180, 170, 60.0, &Reals, rng));  // stops midway
+    ExpectSameAsReference(LargeProblem(120, 130, 10000.0, &WithSpecials, rng));
 }
 
 // A free middle row is expanded end to end before anything else, leaving both outer
-// rows in the active list: 12000 entries, past the 10000 that literal_path_map.cpp
+// rows in the active list: 12000 entries, past the 10000 that reference_path_map.cpp
 // starts with.
 TEST(Differential, ActiveListPastTenThousand) {
     Rng rng(11);
@@ -151,7 +150,7 @@ TEST(Differential, ActiveListPastTenThousand) {
     for (int x = 0; x < p.cols; ++x) p.image[1 + 3 * x] = 0.0;
     p.seedX = 0;
     p.seedY = 1;
-    ExpectSameAsLiteral(p);
+    ExpectSameAsReference(p);
 }
 
 }  // namespace

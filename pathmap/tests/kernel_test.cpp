@@ -15,8 +15,8 @@
 
 #include "active_list.hpp"
 #include "heap_scratch.hpp"
-#include "literal_path_map.hpp"
 #include "path_map.hpp"
+#include "reference_path_map.hpp"
 
 namespace {
 
@@ -150,11 +150,11 @@ const std::vector<PathCase> kPathCases = {
 using Kernel = void (*)(const double* image, int rows, int cols, int seedX, int seedY,
                         double radius, std::int8_t* dx, std::int8_t* dy);
 
-void Literal(const double* image, int rows, int cols, int seedX, int seedY, double radius,
-             std::int8_t* dx, std::int8_t* dy) {
-    fSeededPathMapLiteral(image, static_cast<std::int16_t>(rows), static_cast<std::int16_t>(cols),
-                          static_cast<std::int16_t>(seedX), static_cast<std::int16_t>(seedY),
-                          radius, dx, dy);
+void Reference(const double* image, int rows, int cols, int seedX, int seedY, double radius,
+               std::int8_t* dx, std::int8_t* dy) {
+    fSeededPathMapReference(image, static_cast<std::int16_t>(rows), static_cast<std::int16_t>(cols),
+                            static_cast<std::int16_t>(seedX), static_cast<std::int16_t>(seedY),
+                            radius, dx, dy);
 }
 
 void Fast(const double* image, int rows, int cols, int seedX, int seedY, double radius,
@@ -186,7 +186,7 @@ TEST_P(PathMapCases, EmptyImageTouchesNothing) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Literal, PathMapCases, ::testing::Values(&Literal));
+INSTANTIATE_TEST_SUITE_P(Reference, PathMapCases, ::testing::Values(&Reference));
 INSTANTIATE_TEST_SUITE_P(Fast, PathMapCases, ::testing::Values(&Fast));
 
 // Scratch blocks counted, and the allocation numbered failAt failing.
@@ -261,7 +261,7 @@ struct Mapped {
 
 // An image too wide or too tall for 16-bit sizes, run with radius 2 (13 expansions):
 // the propagation stays within 14 pixels of the seed, so the window of the image
-// that reaches 14 pixels around the seed gives the same steps under the literal kernel.
+// that reaches 14 pixels around the seed gives the same steps under the reference.
 void ExpectSameAsWindowAroundSeed(std::int64_t rows, std::int64_t cols, std::int64_t seedX,
                                   std::int64_t seedY, bool checkOutside) {
     constexpr std::int64_t kReach = 14;
@@ -288,8 +288,8 @@ void ExpectSameAsWindowAroundSeed(std::int64_t rows, std::int64_t cols, std::int
     EXPECT_EQ(gMappings.size(), 3u) << "scratch blocks left behind";
 
     std::vector<std::int8_t> wdx(window.size()), wdy(window.size());
-    Literal(window.data(), wRows, wCols, static_cast<int>(seedX - x0), static_cast<int>(seedY - y0),
-            2.0, wdx.data(), wdy.data());
+    Reference(window.data(), wRows, wCols, static_cast<int>(seedX - x0),
+              static_cast<int>(seedY - y0), 2.0, wdx.data(), wdy.data());
     int reached = 0;
     for (int x = 0; x < wCols; ++x) {
         for (int y = 0; y < wRows; ++y) {

@@ -83,7 +83,7 @@ Array Input(const std::string& token) {
     return a;
 }
 
-// The problems of one row's call: empty when it was refused as written, else
+// The problems of one row's call: empty when it was refused as the row says, else
 // ", expected [...] ...: what happened".
 std::string Check(const Plugin& plugin, const std::string& name,
                   const std::vector<std::string>& fields) {

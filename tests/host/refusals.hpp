@@ -12,8 +12,8 @@
 namespace testhost {
 
 // Makes the call of every row of the plug-in named `name` and returns what went
-// otherwise, a line for each row that the plug-in did not refuse exactly as
-// written: with that identifier and message, creating no output and leaving no
+// otherwise, a line for each row that the plug-in did not refuse exactly as the
+// row says: with that identifier and message, creating no output and leaving no
 // host memory behind. Empty when every row held (a table without rows for the
 // plug-in, or with a malformed one, is a problem too).
 std::vector<std::string> refusal_problems(const Plugin& plugin, const std::string& name);

@@ -2,7 +2,8 @@
 # check_elf.sh NM READELF PLUGIN.mexa64
 # Fails unless the shared object exports mexFunction alone, bound to version node
 # MEX, needs libmx.so and libmex.so (which the host has loaded before any plug-in),
-# and carries no run path (the file that ships must not look into the build tree).
+# calls no C allocation function, and carries no run path (the file that ships must
+# not look into the build tree).
 set -eu
 nm=$1
 readelf=$2
@@ -13,6 +14,15 @@ status=0
 exports=$("$nm" -D --defined-only --with-symbol-versions "$plugin" | awk '$2 != "A" { print $3 }')
 if [ "$exports" != "mexFunction@@MEX" ]; then
   printf 'FAIL %s: exports\n%s\nexpected mexFunction@@MEX\n' "$plugin" "$exports"
+  status=1
+fi
+
+# Without the C allocator, a plug-in's process heap is operator new and mmap alone:
+# what tests/robustness/out_of_memory_test.cpp makes fail.
+c_heap=$("$nm" -D --undefined-only "$plugin" | awk '{ sub(/@.*/, "", $NF); print $NF }' |
+  grep -Ex 'malloc|calloc|realloc|free|aligned_alloc|posix_memalign|memalign|valloc|strdup' || true)
+if [ -n "$c_heap" ]; then
+  printf 'FAIL %s: calls the C allocator:\n%s\n' "$plugin" "$c_heap"
   status=1
 fi
 

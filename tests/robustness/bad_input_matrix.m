@@ -429,7 +429,8 @@ printf ("bad-input matrix: %d calls: %d results, %d plug-in errors\n",
 ## plug-in's "Out of memory." error, and the next call must work.
 [status, ~] = system ("prlimit --version");
 if (status != 0)
-  printf ("prlimit (util-linux) not found: allocation failures not run\n");
+  printf ("prlimit (util-linux) not found: allocation failures skipped\n");
+  exit (77);
 else
   MB = 2^20;
   checker = zeros (320, 320, 320, "uint8");

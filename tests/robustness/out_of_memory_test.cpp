@@ -1,13 +1,13 @@
 // Out of memory at each allocation of a call in turn, for every plug-in: first
 // through the test host (mxCreate*, mxCalloc), then from the process (the
-// plug-ins' operator new and mmap, replaced in this executable: heap_faults.hpp).
+// plug-ins' operator new and mmap, replaced in this executable: heap_faults.hpp;
+// tests/linux/check_elf.sh checks that no plug-in calls the C allocator).
 // Each such call must end with a host error and leave nothing allocated: no host block, no heap
 // block, no array once the host has dropped the outputs of the failed call.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -186,24 +186,5 @@ INSTANTIATE_TEST_SUITE_P(Calls, OutOfMemory, testing::ValuesIn(kScenarios),
                          [](const testing::TestParamInfo<Scenario>& info) {
                              return info.param.name;
                          });
-
-// The heap above is all of a plug-in's process heap only while no plug-in calls
-// the C allocation functions itself.
-TEST(ProcessHeap, NoPluginCallsTheCAllocator) {
-    for (const char* name : {"nol_binary_boundary_detection", "sev_distance_transform_3d_dll",
-                             "seeded_path_map", "sev_tridiagonal_Thomas"}) {
-        const std::string command =
-            "nm -D --undefined-only " + PluginPath(name) +
-            " | grep -E ' (malloc|calloc|realloc|free|aligned_alloc|posix_memalign|memalign|"
-            "valloc|strdup)(@|$)'";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string found;
-        char line[256];
-        while (std::fgets(line, sizeof line, pipe)) found += line;
-        pclose(pipe);
-        EXPECT_EQ(found, "") << name;
-    }
-}
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "never_interrupted.hpp"
 #include "tridiagonal_thomas.hpp"
 
 namespace {
@@ -21,9 +22,6 @@ std::size_t OffDiagonal(std::size_t n) { return n == 0 ? 0 : n - 1; }
 struct Factors {
     Vec l, d, u;
 };
-
-// Asked by the polled routines (the ones that ship) and never says stop.
-bool NeverInterrupted() { return false; }
 
 Factors Decompose(const Vec& a, const Vec& b, const Vec& c, InterruptQuery interrupt = nullptr) {
     const std::size_t n = a.size();
@@ -107,9 +105,14 @@ TEST(ThomasKernel, OrderOneReadsOnlyTheDiagonal) {
     }
 }
 
+// Null inputs, so that a read would crash; outputs that must keep their sentinels.
 TEST(ThomasKernel, OrderZeroTouchesNothing) {
-    sev_tridiagonal_Thomas_decomposition(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, 0);
-    sev_tridiagonal_Thomas_solution(nullptr, nullptr, nullptr, nullptr, nullptr, 0);
+    Vec out(4, 99);
+    EXPECT_TRUE(sev_tridiagonal_Thomas_decomposition(nullptr, nullptr, nullptr, &out[0], &out[1],
+                                                     &out[2], 0, &NeverInterrupted));
+    EXPECT_TRUE(sev_tridiagonal_Thomas_solution(nullptr, nullptr, nullptr, nullptr, &out[3], 0,
+                                                &NeverInterrupted));
+    EXPECT_EQ(out, Vec(4, 99));
 }
 
 TEST(ThomasKernel, ScratchThatCannotBeHadThrowsBeforeWriting) {

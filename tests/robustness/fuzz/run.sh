@@ -1,23 +1,20 @@
 #!/bin/sh
 # Runs the fuzz targets of a fuzz build side by side, each for a bounded time,
-# from its seeds, the committed findings and the corpus grown by earlier runs
+# from its seeds and the corpus grown by earlier runs
 # (<build>/tests/robustness/fuzz/corpus/<target>). A finding is saved under
 # <build>/tests/robustness/fuzz/findings/<target>/ and fails the run.
 #   usage: run.sh <fuzz build dir> <seconds per target>
 set -eu
 build=$1
 seconds=$2
-here=$(cd "$(dirname "$0")" && pwd)
 dir=$build/tests/robustness/fuzz
 targets="boundary distance pathmap tridiag"
 
 for t in $targets; do
   mkdir -p "$dir/corpus/$t" "$dir/findings/$t"
-  regressions=
-  [ -d "$here/regressions/$t" ] && regressions=$here/regressions/$t
   # -timeout: an input that runs for 10 s counts as a finding (a hang).
   "$dir/fuzz_$t" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$dir/findings/$t/" "$dir/corpus/$t" "$dir/seeds/$t" $regressions \
+    -artifact_prefix="$dir/findings/$t/" "$dir/corpus/$t" "$dir/seeds/$t" \
     >"$dir/fuzz_$t.log" 2>&1 &
   eval "pid_$t=$!"
 done

@@ -1,4 +1,4 @@
-#include "literal_path_map.hpp"
+#include "reference_path_map.hpp"
 
 #include <algorithm>
 #include <cstdlib>
@@ -13,9 +13,9 @@ constexpr std::size_t kListCapacity = 10000;
 
 }  // namespace
 
-void fSeededPathMapLiteral(const double* image, std::int16_t rows, std::int16_t cols,
-                           std::int16_t seedX, std::int16_t seedY, double radius, std::int8_t* dx,
-                           std::int8_t* dy) {
+void fSeededPathMapReference(const double* image, std::int16_t rows, std::int16_t cols,
+                             std::int16_t seedX, std::int16_t seedY, double radius, std::int8_t* dx,
+                             std::int8_t* dy) {
     const std::int64_t pixels = static_cast<std::int64_t>(rows) * cols;
     std::vector<std::uint8_t> visited(static_cast<std::size_t>(std::max<std::int64_t>(pixels, 0)));
     std::vector<SEntry> list(kListCapacity);
