@@ -103,7 +103,7 @@ if(MEX_BUILD_OCTAVE)
     endif()
   endif()
   if(NOT MEX_HAVE_OCTAVE)
-    mex_missing("GNU Octave (octave-cli, mkoctfile and its mex.h)" "octave liboctave-dev"
+    mex_missing("GNU Octave (octave-cli, mkoctfile and its mex.h)" "octave octave-dev"
                 "The .mex files are not built; the octave test layer is reported as skipped.")
   endif()
 endif()
