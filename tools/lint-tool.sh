@@ -8,7 +8,7 @@ lint_tool() {
   command -v "$2" >/dev/null && return 0
   local release
   release=$(. /etc/os-release 2>/dev/null && echo "$PRETTY_NAME") || release="this system"
-  echo "$1: SKIPPED: $2 is not packaged for $release; this check runs with it on Debian 12." >&2
+  echo "$1: SKIPPED: $release packages no clang 14 ($2); this check runs with it on Debian 12." >&2
   if [ "${CI:-}" = true ]; then
     echo "$1: CI runs every check: run it on Debian 12." >&2
     exit 1
