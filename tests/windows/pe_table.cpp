@@ -4,7 +4,7 @@
 //   machine <hex>                                   the COFF header's machine type
 //   exports <ordinal base> <functions> <names>      the export directory, when present
 //   export <ordinal> <name>                         each exported name
-//   import <dll>                                    each imported DLL, as written
+//   import <dll>                                    each imported DLL, in the file's own case
 // A file that is not a well-formed PE image ends it with status 2.
 #include <cstdint>
 #include <cstdio>
