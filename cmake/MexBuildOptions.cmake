@@ -20,8 +20,8 @@ else()
 endif()
 
 if(MEX_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  message(FATAL_ERROR "MEX_FUZZ needs clang with libFuzzer: -DCMAKE_CXX_COMPILER=clang++-14 "
-                      "(apt-get install -y --no-install-recommends clang-14 libclang-rt-14-dev)")
+  mex_required("MEX_FUZZ needs clang with libFuzzer (-DCMAKE_CXX_COMPILER=clang++): clang"
+               "clang libclang-rt-dev")
 endif()
 
 add_library(mex_build_options INTERFACE)

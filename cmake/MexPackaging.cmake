@@ -56,17 +56,22 @@ function(mex_install_summary)
   elseif(NOT MEX_BUILD_OCTAVE)
     list(APPEND missing ".mex (GNU Octave): turned off by -DMEX_BUILD_OCTAVE=OFF")
   else()
-    list(APPEND missing ".mex (GNU Octave): Octave not found (apt-get install octave liboctave-dev)")
+    mex_install_hint(hint "octave octave-dev")
+    list(APPEND missing ".mex (GNU Octave): Octave not found (${hint})")
   endif()
-  if(NOT WIN32)
-    if(MEX_HAVE_WINDOWS)
-      string(APPEND installed ", .mexw64 (MATLAB on Windows)")
-    elseif(NOT MEX_BUILD_WINDOWS)
+  # The .mexw64 files are cross-built on Linux alone (cmake/WindowsBuild.cmake).
+  if(MEX_HAVE_WINDOWS)
+    string(APPEND installed ", .mexw64 (MATLAB on Windows)")
+  elseif(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    if(NOT MEX_BUILD_WINDOWS)
       list(APPEND missing ".mexw64 (MATLAB on Windows): turned off by -DMEX_BUILD_WINDOWS=OFF")
     else()
-      list(APPEND missing ".mexw64 (MATLAB on Windows): MinGW-w64 not found "
-                          "(apt-get install g++-mingw-w64-x86-64 googletest)")
+      mex_install_hint(hint "g++-mingw-w64-x86-64 googletest")
+      list(APPEND missing
+           ".mexw64 (MATLAB on Windows): MinGW-w64 or the GoogleTest sources not found (${hint})")
     endif()
+  elseif(NOT WIN32)
+    list(APPEND missing ".mexw64 (MATLAB on Windows): cross-built on Linux only")
   endif()
   set(lines "Installs into <prefix>/${MEX_INSTALL_DIR}: ${installed}, and the help files")
   foreach(line IN LISTS missing)
@@ -86,7 +91,19 @@ function(_mex_package_makefile file plugins)
   string(APPEND mk "MKOCTFILE ?= mkoctfile\n")
   list(JOIN MEX_ARITHMETIC_FLAGS " " arithmetic)
   string(APPEND mk "FLAGS := -O3 -std=c++17 ${arithmetic} -fvisibility=hidden -iquote gateway\n")
-  string(APPEND mk "LINK := -Wl,--version-script=gateway/exports/mexFunction.map\n\n")
+  # mexFunction alone exported, in the format of the installing machine's linker, as
+  # _mex_exports() (cmake/MexPlugin.cmake) chooses it.
+  string(APPEND mk [=[
+UNAME ?= $(shell uname -s)
+ifeq ($(UNAME),Darwin)
+LINK := -Wl,-exported_symbols_list,gateway/exports/mexFunction.exports
+else ifneq ($(filter MINGW% MSYS%,$(UNAME)),)
+LINK := -Wl,gateway/exports/mexFunction.def
+else
+LINK := -Wl,--version-script=gateway/exports/mexFunction.map
+endif
+
+]=])
   set(all)
   set(rules)
   foreach(name ${plugins})
@@ -185,6 +202,10 @@ function(mex_add_octave_package)
             ${PROJECT_SOURCE_DIR}/tests/octave/package_test.m)
   set_tests_properties(octave_package_test PROPERTIES LABELS octave TIMEOUT 900
     ENVIRONMENT "MEX_OCTAVE_PACKAGE=${tarball};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
+  # The export flag that the package's Makefile picks on each platform (make -n).
+  add_test(NAME octave_package_export_flags
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/octave/package_export_flags.sh ${stage}/src)
+  set_tests_properties(octave_package_export_flags PROPERTIES LABELS octave TIMEOUT 60)
 
   # cmake --install into a temporary prefix, then the plug-ins from that one folder.
   set(prefix ${CMAKE_BINARY_DIR}/install-test)

@@ -103,7 +103,7 @@ if(MEX_BUILD_OCTAVE)
     endif()
   endif()
   if(NOT MEX_HAVE_OCTAVE)
-    mex_missing("GNU Octave (octave-cli, mkoctfile and its mex.h)" "octave liboctave-dev"
+    mex_missing("GNU Octave (octave-cli, mkoctfile and its mex.h)" "octave octave-dev"
                 "The .mex files are not built; the octave test layer is reported as skipped.")
   endif()
 endif()
@@ -151,18 +151,32 @@ function(_mex_flavour target name suffix outdir help)
   _mex_exports(${target})
   # Relinked when the help file changes, so that its copy below stays current.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${help})
+  # Beside the plug-in itself: a multi-config generator (Xcode) puts it in <outdir>/<Config>.
   add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} ${outdir}/
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} $<TARGET_FILE_DIR:${target}>/
     VERBATIM)
 endfunction()
 
-# The ELF flavour's exports, needed libraries and run path, label "host"; the
+# The MATLAB flavour's exports, libraries and run path, label "host": an ELF file's
+# (<name>_elf, tests/linux/check_elf.sh), a macOS bundle's (<name>_macho,
+# tests/macos/check_macho.sh, also its architecture and minimum macOS); the
 # Windows files have tests/windows/check_pe.sh.
-function(_mex_elf_plugin_test name)
-  add_test(NAME ${name}_elf
-    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/linux/check_elf.sh
-            ${CMAKE_NM} ${CMAKE_READELF} $<TARGET_FILE:${name}_matlab>)
-  set_tests_properties(${name}_elf PROPERTIES LABELS host TIMEOUT 60)
+if(APPLE)
+  find_program(MEX_OTOOL otool REQUIRED)
+endif()
+function(_mex_native_plugin_test name)
+  if(APPLE)
+    set(test ${name}_macho)
+    set(script tests/macos/check_macho.sh)
+    set(tools ${MEX_OTOOL} ${CMAKE_NM})
+  else()
+    set(test ${name}_elf)
+    set(script tests/linux/check_elf.sh)
+    set(tools ${CMAKE_NM} ${CMAKE_READELF})
+  endif()
+  add_test(NAME ${test}
+    COMMAND sh ${PROJECT_SOURCE_DIR}/${script} ${tools} $<TARGET_FILE:${name}_matlab>)
+  set_tests_properties(${test} PROPERTIES LABELS host TIMEOUT 60)
 endfunction()
 
 function(add_mex_kernel name)
@@ -187,8 +201,8 @@ function(add_mex_plugin name)
     _mex_flavour(${name}_octave ${name} .mex ${CMAKE_BINARY_DIR}/octave ${help})
   endif()
 
-  if(NOT WIN32 AND NOT APPLE)
-    _mex_elf_plugin_test(${name})
+  if(NOT WIN32)
+    _mex_native_plugin_test(${name})
   endif()
   if(COMMAND _mex_windows_plugin_test)
     _mex_windows_plugin_test(${name})

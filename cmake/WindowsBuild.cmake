@@ -1,8 +1,9 @@
 # The Windows x86-64 layer of a Linux build: the whole project cross-built with
 # MinGW-w64 as an external project (build/windows-build), its plug-ins in
 # build/windows/<name>.mexw64, and tests in this build's CTest, label "windows":
-#   <plugin>_windows_pe   export table and imports of the .mexw64 (objdump -p)
-#   <host test>_windows   the host-level test, built for Windows, run under Wine
+#   <plugin>_windows_pe        export table and imports of the .mexw64 (tests/windows/check_pe.sh)
+#   windows_pe_<case>_refused  that check on a DLL linked wrong (tests/windows/CMakeLists.txt)
+#   <host test>_windows        the host-level test, built for Windows, run under Wine
 # The Wine tests share one prefix, build/wineprefix, created by a setup test.
 
 set(MEX_HAVE_WINDOWS OFF)
@@ -12,11 +13,10 @@ if(NOT MEX_BUILD_WINDOWS)
 endif()
 
 find_program(MEX_MINGW_CXX x86_64-w64-mingw32-g++)
-find_program(MEX_MINGW_OBJDUMP x86_64-w64-mingw32-objdump)
 find_program(MEX_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(MEX_WINE NAMES wine64 wine)
 set(MEX_WINDOWS_PACKAGES "g++-mingw-w64-x86-64 wine64")
-if(MEX_MINGW_CXX AND MEX_MINGW_OBJDUMP AND EXISTS /usr/src/googletest/CMakeLists.txt)
+if(MEX_MINGW_CXX AND EXISTS /usr/src/googletest/CMakeLists.txt)
   set(MEX_HAVE_WINDOWS ON)
   if(MEX_WINE)
     set(MEX_HAVE_WINE ON)
@@ -57,6 +57,29 @@ if(MEX_HAVE_WINDOWS)
     # Its own build decides what is out of date.
     BUILD_ALWAYS ON)
   set_property(DIRECTORY APPEND PROPERTY ADDITIONAL_CLEAN_FILES ${MEX_WINDOWS_DIR})
+
+  # The export check reads the PE headers itself (a native program), so that no
+  # binutils release's output layout matters.
+  add_executable(mex_pe_table ${PROJECT_SOURCE_DIR}/tests/windows/pe_table.cpp)
+  target_link_libraries(mex_pe_table PRIVATE mex_build_options)
+
+  # The check refuses each DLL that the cross build links wrong on purpose
+  # (tests/windows/CMakeLists.txt), saying why.
+  set(pe_refusals
+    "pe_wrong_name|machine and exports.*export 1 mexGateway"
+    "pe_wrong_ordinal|machine and exports.*export 2 mexFunction"
+    "pe_extra_export|machine and exports.*exports 1 2 2"
+    "pe_no_libmex|no import from libmex.dll")
+  foreach(row IN LISTS pe_refusals)
+    string(REPLACE "|" ";" row "${row}")
+    list(GET row 0 fixture)
+    list(GET row 1 reason)
+    add_test(NAME windows_${fixture}_refused
+      COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/check_pe.sh $<TARGET_FILE:mex_pe_table>
+              ${MEX_WINDOWS_BUILD_DIR}/tests/windows/${fixture}.dll)
+    set_tests_properties(windows_${fixture}_refused PROPERTIES LABELS windows TIMEOUT 60
+      PASS_REGULAR_EXPRESSION "FAIL .*: ${reason}")
+  endforeach()
 endif()
 
 if(MEX_HAVE_WINE)
@@ -85,7 +108,7 @@ function(_mex_windows_plugin_test name)
   endif()
   add_test(NAME ${test}
     COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/check_pe.sh
-            ${MEX_MINGW_OBJDUMP} ${MEX_WINDOWS_DIR}/${name}.mexw64)
+            $<TARGET_FILE:mex_pe_table> ${MEX_WINDOWS_DIR}/${name}.mexw64)
   set_tests_properties(${test} PROPERTIES LABELS windows TIMEOUT 60)
 endfunction()
 

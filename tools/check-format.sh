@@ -3,7 +3,8 @@
 # committed .clang-format, and names each such file; `clang-format-14 -i FILE` fixes it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/install-deps.sh lint
+. tools/lint-tool.sh
+lint_tool check-format clang-format-14
 
 mapfile -d '' files < <(git ls-files -z -- '*.c' '*.cc' '*.cpp' '*.h' '*.hpp')
 unformatted=()

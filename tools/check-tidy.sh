@@ -7,7 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
-tools/install-deps.sh lint
+. tools/lint-tool.sh
+lint_tool check-tidy run-clang-tidy-14
 
 if [ ! -f "$build/compile_commands.json" ]; then
   echo "check-tidy: no $build/compile_commands.json; configure first: cmake --preset plain" >&2

@@ -7,22 +7,30 @@
 # needs on a minimal Debian, recommended packages included.
 set -euo pipefail
 
+# The format and lint checks are pinned to clang 14, so that their verdict does not
+# change with the machine. Debian 12 packages it; Debian 13 and later do not, and
+# there the lint group is empty and the checks say that they are skipped.
+lint="clang-format-14 clang-tidy-14"
+if (. /etc/os-release && [ "$ID" = debian ] && [ "${VERSION_ID:-99}" -ge 13 ]) 2>/dev/null; then
+  lint=""
+fi
+
 declare -A groups=(
   # Compilers, the test host's GoogleTest, Octave (the .mex flavour and its test
   # layer), MinGW-w64 and Wine (the Windows layer; googletest for its sources)
   # and valgrind (the memcheck layer).
   [build]="cmake g++ make binutils libgtest-dev libgmock-dev libbenchmark-dev
-           octave liboctave-dev
+           octave octave-dev
            g++-mingw-w64-x86-64 wine64 googletest
            valgrind"
   # The retinal photograph, and gnuplot with a font and Ghostscript for the titled
   # tube picture.
   [demo]="python3-skimage gnuplot-nox fonts-freefont-otf ghostscript"
-  # clang's libFuzzer and sanitizer runtimes.
-  [fuzz]="clang-14 libclang-rt-14-dev"
-  # The format and lint checks (tools/check-format.sh, tools/check-tidy.sh), pinned to
-  # one release so that their verdict does not change with the machine.
-  [lint]="clang-format-14 clang-tidy-14"
+  # The release's clang (14 on Debian 12, 19 on Debian 13), its libFuzzer and
+  # sanitizer runtimes: the fuzzers' verdict is a crash, whichever clang built them.
+  [fuzz]="clang libclang-rt-dev"
+  # The format and lint checks (tools/check-format.sh, tools/check-tidy.sh), above.
+  [lint]="$lint"
   # The peers (Octave's image package, ITK, scikit-image, SciPy, LAPACK) and the
   # plots (gnuplot, a font for their text, Ghostscript for the files).
   [bench]="octave-image libinsighttoolkit5-dev python3-skimage python3-scipy liblapack-dev

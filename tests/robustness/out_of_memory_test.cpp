@@ -126,7 +126,10 @@ std::size_t Allocations(Source source) {
 // Makes allocation 1, 2, ... of the call fail in turn until a call gets through,
 // checking each failed call; returns how many allocations the call makes.
 std::size_t FailEachAllocation(const Scenario& s, Source source) {
-    const testhost::Plugin& plugin = testhost::loaded(PluginPath(s.plugin));
+    // Named, not a temporary: the plug-in that loaded() keeps is not tied to its argument,
+    // but GCC 14 cannot tell (-Wdangling-reference).
+    const std::string path = PluginPath(s.plugin);
+    const testhost::Plugin& plugin = testhost::loaded(path);
     const std::vector<Array> inputs = s.inputs();
     std::vector<const mxArray*> raw;
     for (const Array& a : inputs) raw.push_back(a.get());

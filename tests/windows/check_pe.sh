@@ -1,33 +1,30 @@
 #!/bin/sh
-# check_pe.sh OBJDUMP PLUGIN.mexw64
-# Fails unless the DLL exports mexFunction alone, by name, as ordinal 1, and
-# imports from libmx.dll (and libmex.dll) and Windows' own DLLs only: nothing
+# check_pe.sh PE_TABLE PLUGIN.mexw64
+# Fails unless the DLL is x86-64, exports mexFunction alone, by name, as ordinal 1,
+# and imports from libmx.dll and libmex.dll and Windows' own DLLs only: nothing
 # that a MATLAB installation on Windows lacks, such as a MinGW runtime DLL.
+# PE_TABLE (tests/windows/pe_table.cpp) reads the headers from the file itself.
 set -eu
-objdump=$1
+pe_table=$1
 plugin=$2
 
-table=$("$objdump" -p "$plugin")
+table=$("$pe_table" "$plugin")
+status=0
 
-# The export table: ordinal base, address-table size (hexadecimal) and the name
-# table's lines ("[index] name", the ordinal being base + index).
-exports=$(printf '%s\n' "$table" | awk '
-  /^Ordinal Base/                    { base = $3 }
-  /^\tExport Address Table/ && !count { count = $4 }
-  /^\[Ordinal\/Name Pointer\] Table/ { names = 1; next }
-  names && NF == 0                   { names = 0 }
-  names                              { gsub(/[][]/, ""); print "ordinal", base + $1, $2 }
-  END                                { print "entries", count }')
-expected="ordinal 1 mexFunction
-entries 00000001"
-if [ "$exports" != "$expected" ]; then
-  printf 'FAIL %s: exports\n%s\nexpected\n%s\n' "$plugin" "$exports" "$expected"
-  exit 1
+# Machine 8664 (x86-64); ordinal base 1, one address-table entry, one name.
+header=$(printf '%s\n' "$table" | grep -v '^import ')
+expected="machine 8664
+exports 1 1 1
+export 1 mexFunction"
+if [ "$header" != "$expected" ]; then
+  printf 'FAIL %s: machine and exports\n%s\nexpected\n%s\n' "$plugin" "$header" "$expected"
+  status=1
 fi
 
-imports=$(printf '%s\n' "$table" | awk '/DLL Name:/ { print tolower($3) }' | sort -u)
-status=0
-printf '%s\n' "$imports" | grep -qx 'libmx.dll' || { echo "FAIL $plugin: no import from libmx.dll"; status=1; }
+imports=$(printf '%s\n' "$table" | awk '$1 == "import" { print tolower($2) }' | sort -u)
+for dll in libmx.dll libmex.dll; do
+  printf '%s\n' "$imports" | grep -qx "$dll" || { echo "FAIL $plugin: no import from $dll"; status=1; }
+done
 for dll in $imports; do
   case $dll in
     libmx.dll | libmex.dll | kernel32.dll | msvcrt.dll | ucrtbase.dll | api-ms-win-*.dll) ;;
