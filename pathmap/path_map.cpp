@@ -6,6 +6,10 @@
 #include <new>
 #include <utility>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#endif
+
 std::int64_t ExpansionLimit(double radius, std::int64_t pixels) {
     const double disc = (3.14 * radius) * radius + 0.5;
     if (!(disc < 9223372036854775808.0)) return pixels;  // 2^63: the cast would overflow
@@ -16,6 +20,26 @@ namespace {
 
 // Expansions between two questions to the interrupt query: a few milliseconds of work.
 constexpr std::int64_t kPollPeriod = std::int64_t{1} << 14;
+
+// Transparent huge pages come in blocks of 2 MiB where the base page is 4 KiB.
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+
+// Asks for huge pages on the 2 MiB blocks wholly inside [p, p + bytes), before
+// anything is written there: the wavefront reads the grid in many columns at once,
+// each a base page or more from the next, and with 4 KiB pages most of those reads
+// would also miss the TLB. Advice only: where the system has none, nothing changes.
+void AdviseHugePages(void* p, std::size_t bytes) {
+#ifdef MADV_HUGEPAGE
+    const auto start = reinterpret_cast<std::uintptr_t>(p);
+    const std::uintptr_t begin = (start + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t end = (start + bytes) / kHugePage * kHugePage;
+    // The address from p, not from the integer, so that p's provenance stays.
+    if (begin < end) madvise(static_cast<char*>(p) + (begin - start), end - begin, MADV_HUGEPAGE);
+#else
+    static_cast<void>(p);
+    static_cast<void>(bytes);
+#endif
+}
 
 // A block from the scratch allocator, released when it goes out of scope (also when
 // a later allocation throws).
@@ -37,76 +61,137 @@ private:
     T* data_;
 };
 
+// Per pixel: kUnreached, kExpanded or position + 1 in the active list. Positions
+// stay below 2^31 (ActiveList's largest capacity), so 32 bits hold them for any image.
+using Slot = std::uint32_t;
+constexpr Slot kUnreached = 0, kExpanded = std::numeric_limits<Slot>::max();
+
+// All that the propagation reads and writes of one pixel, side by side: a window
+// pixel costs one cache line, or two where a cell straddles them.
+struct Cell {
+    float value;  // the image value, rounded to single precision
+    float g;      // the least cost offered so far, while the pixel is in the active list
+    Slot slot;
+};
+
+// A pixel in the active list: where its cell is, and where its steps go.
+struct Entry {
+    std::int64_t cell;
+    std::int64_t pixel;
+};
+
+// The part of the image the propagation can reach, framed by one cell on every side
+// that reads as expanded, so that a window pixel needs no border test. A limit of
+// L expansions reaches no pixel more than L steps from the seed: the grid covers at
+// most (2L + 1)^2 pixels, and a short run on a large image stays cheap.
+class Grid {
+public:
+    Grid(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
+         std::int64_t seedY, std::int64_t limit, const ScratchAllocator& scratch)
+        : rows_(rows),
+          x0_(std::max<std::int64_t>(seedX - std::min(limit, cols), 0)),
+          x1_(std::min(seedX + std::min(limit, cols), cols - 1)),
+          y0_(std::max<std::int64_t>(seedY - std::min(limit, rows), 0)),
+          y1_(std::min(seedY + std::min(limit, rows), rows - 1)),
+          stride_(y1_ - y0_ + 3),
+          columns_(x1_ - x0_ + 3),
+          cells_(scratch, static_cast<std::size_t>(stride_ * columns_)) {
+        AdviseHugePages(cells_.get(), static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
+        Fill(image);
+    }
+
+    // The index step from a cell to the one in the next column.
+    std::int64_t stride() const { return stride_; }
+    Cell& operator[](std::int64_t cell) const { return cells_[static_cast<std::size_t>(cell)]; }
+    Entry EntryOf(std::int64_t x, std::int64_t y) const {
+        return Entry{(y - y0_ + 1) + (x - x0_ + 1) * stride_, y + x * rows_};
+    }
+
+private:
+    // Column by column, as the image lies in memory; the fresh block is zero-filled,
+    // so every framed cell is already unreached.
+    void Fill(const double* image) const {
+        for (std::int64_t y = 0; y < stride_; ++y) {
+            (*this)[y].slot = kExpanded;
+            (*this)[y + (columns_ - 1) * stride_].slot = kExpanded;
+        }
+        for (std::int64_t x = x0_; x <= x1_; ++x) {
+            Cell* column = &(*this)[(x - x0_ + 1) * stride_];
+            const double* values = image + x * rows_ + y0_;
+            column[0].slot = kExpanded;
+            for (std::int64_t y = 1; y < stride_ - 1; ++y) {
+                column[y].value = static_cast<float>(values[y - 1]);
+            }
+            column[stride_ - 1].slot = kExpanded;
+        }
+    }
+
+    const std::int64_t rows_;
+    const std::int64_t x0_, x1_, y0_, y1_;  // the image's part in the grid, bounds included
+    const std::int64_t stride_, columns_;   // the grid's rows and columns, frame included
+    ScratchBlock<Cell> cells_;
+};
+
 // The active list, with the selection of fFindMinG and the lookup of fFindLinInd
 // (tests/active_list.cpp) at O(log n) and O(1) per change. Entries stand at the
 // positions the unsorted list gives them (appended at the end, removed by moving the
 // last entry into the hole). A tournament tree over the positions holds at its root
 // the least (cost, position) pair, which is fFindMinG's answer: costs at or above
 // kSearchStart and NaN count as +infinity, so when no cost is below it the lowest
-// position, 0, wins. A slot per pixel says where the pixel stands.
+// position, 0, wins. A pixel's cell says where it stands and holds its cost.
 class ActiveList {
 public:
-    struct Entry {
-        std::int64_t pixel;
-        float g;
-    };
-
-    ActiveList(const ScratchAllocator& scratch, std::int64_t pixels)
+    explicit ActiveList(const ScratchAllocator& scratch)
         : scratch_(scratch),
-          slot_(scratch, static_cast<std::size_t>(pixels)),
           entries_(scratch, kInitialCapacity),
           tree_(scratch, 2 * std::size_t{kInitialCapacity}) {
         BuildTree();
     }
 
     bool Empty() const { return count_ == 0; }
-    bool IsExpanded(std::int64_t pixel) const { return SlotOf(pixel) == kExpanded; }
 
     // Selects the entry fFindMinG selects, removes it and marks its pixel expanded.
-    Entry Expand() {
+    Entry Expand(const Grid& grid) {
         const std::uint32_t s = PositionOf(tree_[1]);
         const Entry current = entries_[s];
         const std::uint32_t last = --count_;
         if (s != last) {
             entries_[s] = entries_[last];
-            SlotOf(entries_[s].pixel) = s + 1;
-            SetLeaf(s, KeyOf(entries_[s].g));
+            grid[entries_[s].cell].slot = s + 1;
+            SetLeaf(s, KeyAt(last));
         }
         SetLeaf(last, kAbsent);
-        SlotOf(current.pixel) = kExpanded;
+        grid[current.cell].slot = kExpanded;
         return current;
     }
 
-    // Offers an unexpanded pixel the cost g: appended when it is not in the list,
-    // lowered when g is strictly below its cost. True when the pixel took g.
-    bool Offer(std::int64_t pixel, float g) {
-        const Slot slot = SlotOf(pixel);
-        if (slot == kUnreached) {
+    // Whether a pixel takes the cost g: when it is unreached, or in the list at a cost
+    // strictly above g. Without branches, as the window asks it of eight pixels at once.
+    static bool Takes(const Cell& cell, float g) {
+        return (cell.slot == kUnreached) | ((cell.slot != kExpanded) & (cell.g > g));
+    }
+
+    // Gives a pixel that Takes g the cost g: appends it when it is unreached, else
+    // lowers its cost.
+    void Give(Cell& cell, const Entry& entry, float g) {
+        cell.g = g;
+        if (cell.slot == kUnreached) {
             if (count_ == capacity_) Grow();
-            entries_[count_] = Entry{pixel, g};
-            SlotOf(pixel) = count_ + 1;
-            SetLeaf(count_, KeyOf(g));
-            ++count_;
-            return true;
+            entries_[count_] = entry;
+            cell.slot = count_ + 1;
+            LowerLeaf(count_++, KeyOf(g));
+        } else {
+            LowerLeaf(cell.slot - 1, KeyOf(g));
         }
-        Entry& entry = entries_[slot - 1];
-        if (!(entry.g > g)) return false;
-        entry.g = g;
-        SetLeaf(slot - 1, KeyOf(g));
-        return true;
     }
 
 private:
-    // Per pixel: kUnreached, kExpanded or position + 1. Positions stay below 2^31
-    // (kMaxCapacity), so 32 bits hold them for any image.
-    using Slot = std::uint32_t;
     // A (cost, position) pair as one integer whose order is the pair's order: the cost
     // mapped to 32 bits that sort as the floats do, above the position.
     using Node = std::uint64_t;
 
     static constexpr std::uint32_t kInitialCapacity = 256;  // a power of two, as the tree needs
     static constexpr std::uint32_t kMaxCapacity = std::uint32_t{1} << 31;
-    static constexpr Slot kUnreached = 0, kExpanded = std::numeric_limits<Slot>::max();
 
     // Sortable bits of a selection key: -0 as +0, and +infinity for a cost that can
     // never be selected, at or above kSearchStart or NaN.
@@ -122,18 +207,30 @@ private:
         return Node{key} << 32 | position;
     }
     static std::uint32_t PositionOf(Node node) { return static_cast<std::uint32_t>(node); }
-
-    // Pixel indices are non-negative: they count from 0 up to the image's size.
-    Slot& SlotOf(std::int64_t pixel) const { return slot_[static_cast<std::size_t>(pixel)]; }
+    // The key of an occupied position, from its leaf: the tree is at hand, the
+    // entry's cell may be far from the wavefront's other reads.
+    std::uint32_t KeyAt(std::uint32_t position) const {
+        return static_cast<std::uint32_t>(tree_[std::size_t{capacity_} + position] >> 32);
+    }
 
     // Leaves at capacity_ + position; node j has children 2j and 2j + 1.
-    void BuildTree() {
+    void BuildTree(const Node* leaves = nullptr) {
         for (std::uint32_t p = 0; p < capacity_; ++p) {
-            tree_[capacity_ + p] = NodeOf(p < count_ ? KeyOf(entries_[p].g) : kAbsent, p);
+            tree_[capacity_ + p] = p < count_ ? leaves[p] : NodeOf(kAbsent, p);
         }
         for (std::size_t j = capacity_ - 1; j >= 1; --j) {
             tree_[j] = std::min(tree_[2 * j], tree_[2 * j + 1]);
         }
+    }
+
+    // A leaf's key lowered (or set on an absent leaf): each node above it now holds
+    // the lesser of its winner and the leaf, so the climb stops at the first node
+    // whose winner stays, reading no sibling.
+    void LowerLeaf(std::uint32_t position, std::uint32_t key) {
+        const Node node = NodeOf(key, position);
+        std::size_t j = std::size_t{capacity_} + position;
+        tree_[j] = node;
+        for (j /= 2; j >= 1 && node < tree_[j]; j /= 2) tree_[j] = node;
     }
 
     // Stops climbing at the first node whose winner does not change.
@@ -157,12 +254,12 @@ private:
         ScratchBlock<Node> tree(scratch_, 2 * std::size_t{capacity});
         entries_.swap(entries);
         tree_.swap(tree);
+        const Node* leaves = &tree[capacity_];  // the old tree's, now in `tree`
         capacity_ = capacity;
-        BuildTree();
+        BuildTree(leaves);
     }
 
     const ScratchAllocator& scratch_;
-    ScratchBlock<Slot> slot_;
     ScratchBlock<Entry> entries_;  // positions 0 to count_ - 1 occupied
     ScratchBlock<Node> tree_;      // 2 * capacity_ nodes, node 0 unused
     std::uint32_t capacity_ = kInitialCapacity;
@@ -173,25 +270,20 @@ private:
 // through the selected one.
 class Propagation {
 public:
-    Propagation(const double* image, std::int64_t rows, std::int64_t cols, std::int8_t* dx,
-                std::int8_t* dy, const ScratchAllocator& scratch)
-        : image_(image),
-          rows_(rows),
-          cols_(cols),
-          dx_(dx),
+    Propagation(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
+                std::int64_t seedY, std::int64_t limit, std::int8_t* dx, std::int8_t* dy,
+                const ScratchAllocator& scratch)
+        : dx_(dx),
           dy_(dy),
-          list_(scratch, rows * cols),
-          interior_{
-              {-rows - 1, 1, 1}, {-rows, 1, 0}, {-rows + 1, 1, -1},  // column to the left
-              {-1, 0, 1},        {1, 0, -1},                         // own column
-              {rows - 1, -1, 1}, {rows, -1, 0}, {rows + 1, -1, -1},  // column to the right
-          } {}
+          grid_(image, rows, cols, seedX, seedY, limit, scratch),
+          list_(scratch),
+          window_{MakeWindow(grid_.stride(), rows)} {}
 
     // False when the poll says stop. Not inlined, so that each kind of poll is
     // compiled on its own: the one without a poll gets exactly the plain loop.
     template <class Poll>
-    [[gnu::noinline]] bool Run(std::int64_t seed, std::int64_t limit, Poll poll) {
-        list_.Offer(seed, 0.0f);
+    [[gnu::noinline]] bool Run(const Entry& seed, std::int64_t limit, Poll poll) {
+        list_.Give(grid_[seed.cell], seed, 0.0f);
         for (std::int64_t expansions = 0;;) {
             ExpandNext();
             if (list_.Empty()) break;
@@ -201,52 +293,68 @@ public:
         return true;
     }
 
+    Entry EntryOf(std::int64_t x, std::int64_t y) const { return grid_.EntryOf(x, y); }
+
 private:
-    // A neighbour as an index step and the steps back from it, -1, 0 or +1.
+    // A neighbour as its index steps in the grid and in the image, the steps back
+    // from it (-1, 0 or +1) and the weight of the step into it.
     struct Step {
-        std::int64_t offset;
+        std::int64_t cell, pixel;
         std::int8_t dx, dy;
+        float weight;
     };
+    struct Window {
+        Step steps[8];
+    };
+
+    // The window in the order of the walk, column by column from the left, each
+    // column from the top; the frame and the expanded pixel itself are passed over
+    // as expanded.
+    static Window MakeWindow(std::int64_t stride, std::int64_t rows) {
+        Window window{};
+        int k = 0;
+        for (int sx = -1; sx <= 1; ++sx) {
+            for (int sy = -1; sy <= 1; ++sy) {
+                if (sx == 0 && sy == 0) continue;
+                window.steps[k++] =
+                    Step{sy + sx * stride, sy + sx * rows, static_cast<std::int8_t>(-sx),
+                         static_cast<std::int8_t>(-sy), kStepWeight[(sx == 0) != (sy == 0)]};
+            }
+        }
+        return window;
+    }
 
     // Inlined into Run with and without a poll alike, as into the one Run there
     // would be without polling: an out-of-line copy costs a call per expansion.
     [[gnu::always_inline]] void ExpandNext() {
-        const ActiveList::Entry current = list_.Expand();
-        const std::int64_t cx = current.pixel / rows_, cy = current.pixel - cx * rows_;
-        if (cx > 0 && cx < cols_ - 1 && cy > 0 && cy < rows_ - 1) {
-            // Away from the border: the window's eight pixels, in the same order.
-            for (const Step& s : interior_) Visit(current, current.pixel + s.offset, s.dx, s.dy);
-            return;
+        const Entry current = list_.Expand(grid_);
+        const float g = grid_[current.cell].g;
+        // First which of the window's pixels take their new cost, then those in order:
+        // the decisions are independent, and made without branches they cost no
+        // mispredictions.
+        float ng[8];
+        unsigned taking = 0;
+        for (unsigned k = 0; k < 8; ++k) {
+            const Step& s = window_.steps[k];
+            const Cell& cell = grid_[current.cell + s.cell];
+            ng[k] = cell.value * s.weight + g;
+            taking |= unsigned{ActiveList::Takes(cell, ng[k])} << k;
         }
-        const std::int64_t x0 = std::max<std::int64_t>(cx - 1, 0), x1 = std::min(cx + 1, cols_ - 1);
-        const std::int64_t y0 = std::max<std::int64_t>(cy - 1, 0), y1 = std::min(cy + 1, rows_ - 1);
-        // On the border: the window clipped to the image, column by column; Visit passes
-        // over the current pixel, which is expanded.
-        for (std::int64_t nx = x0; nx <= x1; ++nx) {
-            for (std::int64_t ny = y0; ny <= y1; ++ny) {
-                Visit(current, ny + nx * rows_, static_cast<std::int8_t>(cx - nx),
-                      static_cast<std::int8_t>(cy - ny));
-            }
-        }
-    }
-
-    // Offers pixel n, one step (sx, sy) from the current pixel, its cost through it.
-    void Visit(const ActiveList::Entry& current, std::int64_t n, std::int8_t sx, std::int8_t sy) {
-        if (list_.IsExpanded(n)) return;
-        const bool straight = (sx == 0) != (sy == 0);
-        const float ng = static_cast<float>(image_[n]) * kStepWeight[straight] + current.g;
-        if (list_.Offer(n, ng)) {
-            dx_[n] = sx;
-            dy_[n] = sy;
+        for (; taking != 0; taking &= taking - 1) {
+            const auto k = static_cast<unsigned>(__builtin_ctz(taking));
+            const Step& s = window_.steps[k];
+            const std::int64_t n = current.pixel + s.pixel;
+            list_.Give(grid_[current.cell + s.cell], Entry{current.cell + s.cell, n}, ng[k]);
+            dx_[n] = s.dx;
+            dy_[n] = s.dy;
         }
     }
 
-    const double* image_;
-    const std::int64_t rows_, cols_;
     std::int8_t* dx_;
     std::int8_t* dy_;
+    Grid grid_;
     ActiveList list_;
-    const Step interior_[8];
+    const Window window_;
 };
 
 }  // namespace
@@ -256,8 +364,8 @@ bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, s
                     const ScratchAllocator& scratch, InterruptQuery interrupt) {
     const std::int64_t limit = ExpansionLimit(radius, rows * cols);
     if (limit <= 0) return true;  // nothing to expand: the seed's neighbours stay unreached
-    Propagation propagation(image, rows, cols, dx, dy, scratch);
-    return WithInterruptPoll(interrupt, kPollPeriod, [&](auto poll) {
-        return propagation.Run(seedX * rows + seedY, limit, poll);
-    });
+    Propagation propagation(image, rows, cols, seedX, seedY, limit, dx, dy, scratch);
+    const Entry seed = propagation.EntryOf(seedX, seedY);
+    return WithInterruptPoll(interrupt, kPollPeriod,
+                             [&](auto poll) { return propagation.Run(seed, limit, poll); });
 }
