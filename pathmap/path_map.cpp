@@ -155,12 +155,14 @@ public:
         const std::uint32_t s = PositionOf(tree_[1]);
         const Entry current = entries_[s];
         const std::uint32_t last = --count_;
+        std::uint32_t key = kAbsent;
         if (s != last) {
             entries_[s] = entries_[last];
             grid[entries_[s].cell].slot = s + 1;
-            SetLeaf(s, KeyAt(last));
+            key = KeyAt(last);
+            SetLeaf(last, kAbsent);
         }
-        SetLeaf(last, kAbsent);
+        ReplaceWinner(s, key);
         grid[current.cell].slot = kExpanded;
         return current;
     }
@@ -231,6 +233,18 @@ private:
         std::size_t j = std::size_t{capacity_} + position;
         tree_[j] = node;
         for (j /= 2; j >= 1 && node < tree_[j]; j /= 2) tree_[j] = node;
+    }
+
+    // The root's winner, at `position`, given another key: every node above it
+    // changes, so the climb goes to the root and reads only the siblings.
+    void ReplaceWinner(std::uint32_t position, std::uint32_t key) {
+        std::size_t j = std::size_t{capacity_} + position;
+        Node node = NodeOf(key, position);
+        tree_[j] = node;
+        for (; j > 1; j /= 2) {
+            node = std::min(node, tree_[j ^ 1]);
+            tree_[j / 2] = node;
+        }
     }
 
     // Stops climbing at the first node whose winner does not change.
