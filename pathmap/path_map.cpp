@@ -291,7 +291,7 @@ public:
           dy_(dy),
           grid_(image, rows, cols, seedX, seedY, limit, scratch),
           list_(scratch),
-          window_{MakeWindow(grid_.stride(), rows)} {}
+          steps_{MakeSteps(grid_.stride(), rows)} {}
 
     // False when the poll says stop. Not inlined, so that each kind of poll is
     // compiled on its own: the one without a poll gets exactly the plain loop.
@@ -310,32 +310,28 @@ public:
     Entry EntryOf(std::int64_t x, std::int64_t y) const { return grid_.EntryOf(x, y); }
 
 private:
-    // A neighbour as its index steps in the grid and in the image, the steps back
-    // from it (-1, 0 or +1) and the weight of the step into it.
-    struct Step {
-        std::int64_t cell, pixel;
-        std::int8_t dx, dy;
-        float weight;
+    // A window pixel's column and row offsets from the expanded pixel.
+    struct Offset {
+        int sx, sy;
     };
-    struct Window {
-        Step steps[8];
-    };
-
     // The window in the order of the walk, column by column from the left, each
     // column from the top; the frame and the expanded pixel itself are passed over
     // as expanded.
-    static Window MakeWindow(std::int64_t stride, std::int64_t rows) {
-        Window window{};
-        int k = 0;
-        for (int sx = -1; sx <= 1; ++sx) {
-            for (int sy = -1; sy <= 1; ++sy) {
-                if (sx == 0 && sy == 0) continue;
-                window.steps[k++] =
-                    Step{sy + sx * stride, sy + sx * rows, static_cast<std::int8_t>(-sx),
-                         static_cast<std::int8_t>(-sy), kStepWeight[(sx == 0) != (sy == 0)]};
-            }
+    static constexpr Offset kWindow[8] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                          {0, 1},   {1, -1}, {1, 0},  {1, 1}};
+    static constexpr float WeightOf(Offset o) { return kStepWeight[(o.sx == 0) != (o.sy == 0)]; }
+
+    // A window pixel's index steps in the grid and in the image.
+    struct Steps {
+        std::int64_t cell[8], pixel[8];
+    };
+    static Steps MakeSteps(std::int64_t stride, std::int64_t rows) {
+        Steps steps{};
+        for (unsigned k = 0; k < 8; ++k) {
+            steps.cell[k] = kWindow[k].sy + kWindow[k].sx * stride;
+            steps.pixel[k] = kWindow[k].sy + kWindow[k].sx * rows;
         }
-        return window;
+        return steps;
     }
 
     // Inlined into Run with and without a poll alike, as into the one Run there
@@ -343,24 +339,24 @@ private:
     [[gnu::always_inline]] void ExpandNext() {
         const Entry current = list_.Expand(grid_);
         const float g = grid_[current.cell].g;
+        const std::int64_t stride = grid_.stride();
         // First which of the window's pixels take their new cost, then those in order:
         // the decisions are independent, and made without branches they cost no
-        // mispredictions.
+        // mispredictions. The offsets and weights are constants here.
         float ng[8];
         unsigned taking = 0;
         for (unsigned k = 0; k < 8; ++k) {
-            const Step& s = window_.steps[k];
-            const Cell& cell = grid_[current.cell + s.cell];
-            ng[k] = cell.value * s.weight + g;
+            const Cell& cell = grid_[current.cell + kWindow[k].sy + kWindow[k].sx * stride];
+            ng[k] = cell.value * WeightOf(kWindow[k]) + g;
             taking |= unsigned{ActiveList::Takes(cell, ng[k])} << k;
         }
         for (; taking != 0; taking &= taking - 1) {
             const auto k = static_cast<unsigned>(__builtin_ctz(taking));
-            const Step& s = window_.steps[k];
-            const std::int64_t n = current.pixel + s.pixel;
-            list_.Give(grid_[current.cell + s.cell], Entry{current.cell + s.cell, n}, ng[k]);
-            dx_[n] = s.dx;
-            dy_[n] = s.dy;
+            const std::int64_t cell = current.cell + steps_.cell[k];
+            const std::int64_t n = current.pixel + steps_.pixel[k];
+            list_.Give(grid_[cell], Entry{cell, n}, ng[k]);
+            dx_[n] = static_cast<std::int8_t>(-kWindow[k].sx);
+            dy_[n] = static_cast<std::int8_t>(-kWindow[k].sy);
         }
     }
 
@@ -368,7 +364,7 @@ private:
     std::int8_t* dy_;
     Grid grid_;
     ActiveList list_;
-    const Window window_;
+    const Steps steps_;
 };
 
 }  // namespace
