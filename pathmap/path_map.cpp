@@ -65,12 +65,15 @@ private:
 // stay below 2^31 (ActiveList's largest capacity), so 32 bits hold them for any image.
 using Slot = std::uint32_t;
 constexpr Slot kUnreached = 0, kExpanded = std::numeric_limits<Slot>::max();
+// The cost an expanded pixel reads as: below every offer, so none is taken.
+constexpr float kExpandedCost = -std::numeric_limits<float>::infinity();
 
 // All that the propagation reads and writes of one pixel, side by side: a window
 // pixel costs one cache line, or two where a cell straddles them.
 struct Cell {
     float value;  // the image value, rounded to single precision
-    float g;      // the least cost offered so far, while the pixel is in the active list
+    float g;      // the least cost offered so far while the pixel is in the active list,
+                  // kExpandedCost once it is expanded
     Slot slot;
 };
 
@@ -112,19 +115,21 @@ private:
     // so every framed cell is already unreached.
     void Fill(const double* image) const {
         for (std::int64_t y = 0; y < stride_; ++y) {
-            (*this)[y].slot = kExpanded;
-            (*this)[y + (columns_ - 1) * stride_].slot = kExpanded;
+            (*this)[y] = kFrame;
+            (*this)[y + (columns_ - 1) * stride_] = kFrame;
         }
         for (std::int64_t x = x0_; x <= x1_; ++x) {
             Cell* column = &(*this)[(x - x0_ + 1) * stride_];
             const double* values = image + x * rows_ + y0_;
-            column[0].slot = kExpanded;
+            column[0] = kFrame;
             for (std::int64_t y = 1; y < stride_ - 1; ++y) {
                 column[y].value = static_cast<float>(values[y - 1]);
             }
-            column[stride_ - 1].slot = kExpanded;
+            column[stride_ - 1] = kFrame;
         }
     }
+
+    static constexpr Cell kFrame{0.0f, kExpandedCost, kExpanded};
 
     const std::int64_t rows_;
     const std::int64_t x0_, x1_, y0_, y1_;  // the image's part in the grid, bounds included
@@ -150,8 +155,9 @@ public:
 
     bool Empty() const { return count_ == 0; }
 
-    // Selects the entry fFindMinG selects, removes it and marks its pixel expanded.
-    Entry Expand(const Grid& grid) {
+    // Selects the entry fFindMinG selects, removes it and marks its pixel expanded;
+    // its cost goes to g.
+    Entry Expand(const Grid& grid, float& g) {
         const std::uint32_t s = PositionOf(tree_[1]);
         const Entry current = entries_[s];
         const std::uint32_t last = --count_;
@@ -163,14 +169,18 @@ public:
             SetLeaf(last, kAbsent);
         }
         ReplaceWinner(s, key);
-        grid[current.cell].slot = kExpanded;
+        Cell& cell = grid[current.cell];
+        g = cell.g;
+        cell.g = kExpandedCost;
+        cell.slot = kExpanded;
         return current;
     }
 
     // Whether a pixel takes the cost g: when it is unreached, or in the list at a cost
-    // strictly above g. Without branches, as the window asks it of eight pixels at once.
+    // strictly above g (an expanded pixel's kExpandedCost is above none). Without
+    // branches, as the window asks it of eight pixels at once.
     static bool Takes(const Cell& cell, float g) {
-        return (cell.slot == kUnreached) | ((cell.slot != kExpanded) & (cell.g > g));
+        return (cell.slot == kUnreached) | (cell.g > g);
     }
 
     // Gives a pixel that Takes g the cost g: appends it when it is unreached, else
@@ -337,8 +347,8 @@ private:
     // Inlined into Run with and without a poll alike, as into the one Run there
     // would be without polling: an out-of-line copy costs a call per expansion.
     [[gnu::always_inline]] void ExpandNext() {
-        const Entry current = list_.Expand(grid_);
-        const float g = grid_[current.cell].g;
+        float g;
+        const Entry current = list_.Expand(grid_, g);
         const std::int64_t stride = grid_.stride();
         // First which of the window's pixels take their new cost, then those in order:
         // the decisions are independent, and made without branches they cost no
