@@ -6,9 +6,7 @@
 #include <new>
 #include <utility>
 
-#if defined(__unix__) || defined(__APPLE__)
-#include <sys/mman.h>
-#endif
+#include "huge_pages.hpp"
 
 std::int64_t ExpansionLimit(double radius, std::int64_t pixels) {
     const double disc = (3.14 * radius) * radius + 0.5;
@@ -20,26 +18,6 @@ namespace {
 
 // Expansions between two questions to the interrupt query: a few milliseconds of work.
 constexpr std::int64_t kPollPeriod = std::int64_t{1} << 14;
-
-// Transparent huge pages come in blocks of 2 MiB where the base page is 4 KiB.
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
-
-// Asks for huge pages on the 2 MiB blocks wholly inside [p, p + bytes), before
-// anything is written there: the wavefront reads the grid in many columns at once,
-// each a base page or more from the next, and with 4 KiB pages most of those reads
-// would also miss the TLB. Advice only: where the system has none, nothing changes.
-void AdviseHugePages(void* p, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-    const auto start = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t begin = (start + kHugePage - 1) / kHugePage * kHugePage;
-    const std::uintptr_t end = (start + bytes) / kHugePage * kHugePage;
-    // The address from p, not from the integer, so that p's provenance stays.
-    if (begin < end) madvise(static_cast<char*>(p) + (begin - start), end - begin, MADV_HUGEPAGE);
-#else
-    static_cast<void>(p);
-    static_cast<void>(bytes);
-#endif
-}
 
 // A block from the scratch allocator, released when it goes out of scope (also when
 // a later allocation throws).
@@ -99,7 +77,10 @@ public:
           stride_(y1_ - y0_ + 3),
           columns_(x1_ - x0_ + 3),
           cells_(scratch, static_cast<std::size_t>(stride_ * columns_)) {
-        AdviseHugePages(cells_.get(), static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
+        // The wavefront reads the grid in many columns at once, each a base page or
+        // more from the next.
+        mexgate::AdviseHugePages(cells_.get(),
+                                 static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
         Fill(image);
     }
 
