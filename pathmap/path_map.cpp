@@ -93,8 +93,8 @@ public:
 
 private:
     // Column by column, as the image lies in memory; the fresh block is zero-filled,
-    // so every framed cell is already unreached.
-    void Fill(const double* image) const {
+    // so every cell inside the frame is already unreached.
+    void Fill(const double* image) {
         for (std::int64_t y = 0; y < stride_; ++y) {
             (*this)[y] = kFrame;
             (*this)[y + (columns_ - 1) * stride_] = kFrame;
@@ -238,7 +238,8 @@ private:
         }
     }
 
-    // Stops climbing at the first node whose winner does not change.
+    // Any other change of a leaf: stops climbing at the first node whose winner does
+    // not change.
     void SetLeaf(std::uint32_t position, std::uint32_t key) {
         std::size_t j = std::size_t{capacity_} + position;
         tree_[j] = NodeOf(key, position);
