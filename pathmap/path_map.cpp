@@ -55,67 +55,84 @@ struct Cell {
     Slot slot;
 };
 
-// A pixel in the active list: where its cell is, and where its steps go.
+// A pixel in the active list: where its cell is, and its column in the image.
 struct Entry {
     std::int64_t cell;
-    std::int64_t pixel;
+    std::int64_t column;
 };
 
 // The part of the image the propagation can reach, framed by one cell on every side
 // that reads as expanded, so that a window pixel needs no border test. A limit of
 // L expansions reaches no pixel more than L steps from the seed: the grid covers at
-// most (2L + 1)^2 pixels, and a short run on a large image stays cheap.
+// most 2L + 1 columns and rows. Its columns are filled as the wavefront first comes
+// next to them (the columns it has touched always form one run), so a short run
+// on a large image stays cheap.
 class Grid {
 public:
     Grid(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
          std::int64_t seedY, std::int64_t limit, const ScratchAllocator& scratch)
-        : rows_(rows),
+        : image_(image),
+          rows_(rows),
           x0_(std::max<std::int64_t>(seedX - std::min(limit, cols), 0)),
-          x1_(std::min(seedX + std::min(limit, cols), cols - 1)),
           y0_(std::max<std::int64_t>(seedY - std::min(limit, rows), 0)),
-          y1_(std::min(seedY + std::min(limit, rows), rows - 1)),
-          stride_(y1_ - y0_ + 3),
-          columns_(x1_ - x0_ + 3),
-          cells_(scratch, static_cast<std::size_t>(stride_ * columns_)) {
+          stride_(std::min(seedY + std::min(limit, rows), rows - 1) - y0_ + 3),
+          columns_(std::min(seedX + std::min(limit, cols), cols - 1) - x0_ + 3),
+          pixelOffset_((x0_ - 1) * stride_ + y0_ - 1),
+          cells_(scratch, static_cast<std::size_t>(stride_ * columns_)),
+          filledFrom_(seedX - x0_ + 1),
+          filledTo_(filledFrom_) {
         // The wavefront reads the grid in many columns at once, each a base page or
         // more from the next.
         mexgate::AdviseHugePages(cells_.get(),
                                  static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
-        Fill(image);
+        Fill(filledFrom_);
     }
 
     // The index step from a cell to the one in the next column.
     std::int64_t stride() const { return stride_; }
     Cell& operator[](std::int64_t cell) const { return cells_[static_cast<std::size_t>(cell)]; }
     Entry EntryOf(std::int64_t x, std::int64_t y) const {
-        return Entry{(y - y0_ + 1) + (x - x0_ + 1) * stride_, y + x * rows_};
+        return Entry{(y - y0_ + 1) + (x - x0_ + 1) * stride_, x};
+    }
+    // The pixel's index in the image: y + x * rows, from the cell's (y - y0 + 1) +
+    // (x - x0 + 1) * stride and the column x.
+    std::int64_t PixelOf(const Entry& entry) const {
+        return entry.cell + entry.column * (rows_ - stride_) + pixelOffset_;
+    }
+
+    // Makes sure that the columns on either side of column x are filled, x's own
+    // being filled already.
+    void CoverWindow(std::int64_t x) {
+        const std::int64_t column = x - x0_ + 1;
+        if (column == filledFrom_) Fill(--filledFrom_);
+        if (column == filledTo_) Fill(++filledTo_);
     }
 
 private:
-    // Column by column, as the image lies in memory; the fresh block is zero-filled,
-    // so every cell inside the frame is already unreached.
-    void Fill(const double* image) {
-        for (std::int64_t y = 0; y < stride_; ++y) {
-            (*this)[y] = kFrame;
-            (*this)[y + (columns_ - 1) * stride_] = kFrame;
+    // A column of the grid, frame included; the fresh block is zero-filled, so each
+    // cell inside the frame starts unreached.
+    void Fill(std::int64_t column) {
+        Cell* cells = &(*this)[column * stride_];
+        if (column == 0 || column == columns_ - 1) {
+            std::fill(cells, cells + stride_, kFrame);
+            return;
         }
-        for (std::int64_t x = x0_; x <= x1_; ++x) {
-            Cell* column = &(*this)[(x - x0_ + 1) * stride_];
-            const double* values = image + x * rows_ + y0_;
-            column[0] = kFrame;
-            for (std::int64_t y = 1; y < stride_ - 1; ++y) {
-                column[y].value = static_cast<float>(values[y - 1]);
-            }
-            column[stride_ - 1] = kFrame;
-        }
+        const double* values = image_ + (x0_ + column - 1) * rows_ + y0_;
+        cells[0] = kFrame;
+        for (std::int64_t y = 1; y < stride_ - 1; ++y)
+            cells[y].value = static_cast<float>(values[y - 1]);
+        cells[stride_ - 1] = kFrame;
     }
 
     static constexpr Cell kFrame{0.0f, kExpandedCost, kExpanded};
 
+    const double* image_;
     const std::int64_t rows_;
-    const std::int64_t x0_, x1_, y0_, y1_;  // the image's part in the grid, bounds included
-    const std::int64_t stride_, columns_;   // the grid's rows and columns, frame included
+    const std::int64_t x0_, y0_;           // the image's first column and row in the grid
+    const std::int64_t stride_, columns_;  // the grid's rows and columns, frame included
+    const std::int64_t pixelOffset_;       // PixelOf's constant part
     ScratchBlock<Cell> cells_;
+    std::int64_t filledFrom_, filledTo_;  // the filled columns of the grid, bounds included
 };
 
 // The active list, with the selection of fFindMinG and the lookup of fFindLinInd
@@ -331,6 +348,8 @@ private:
     [[gnu::always_inline]] void ExpandNext() {
         float g;
         const Entry current = list_.Expand(grid_, g);
+        grid_.CoverWindow(current.column);
+        const std::int64_t pixel = grid_.PixelOf(current);
         const std::int64_t stride = grid_.stride();
         // First which of the window's pixels take their new cost, then those in order:
         // the decisions are independent, and made without branches they cost no
@@ -345,8 +364,8 @@ private:
         for (; taking != 0; taking &= taking - 1) {
             const auto k = static_cast<unsigned>(__builtin_ctz(taking));
             const std::int64_t cell = current.cell + steps_.cell[k];
-            const std::int64_t n = current.pixel + steps_.pixel[k];
-            list_.Give(grid_[cell], Entry{cell, n}, ng[k]);
+            const std::int64_t n = pixel + steps_.pixel[k];
+            list_.Give(grid_[cell], Entry{cell, current.column + kWindow[k].sx}, ng[k]);
             dx_[n] = static_cast<std::int8_t>(-kWindow[k].sx);
             dy_[n] = static_cast<std::int8_t>(-kWindow[k].sy);
         }
