@@ -119,8 +119,9 @@ private:
         }
         const double* values = image_ + (x0_ + column - 1) * rows_ + y0_;
         cells[0] = kFrame;
-        for (std::int64_t y = 1; y < stride_ - 1; ++y)
+        for (std::int64_t y = 1; y < stride_ - 1; ++y) {
             cells[y].value = static_cast<float>(values[y - 1]);
+        }
         cells[stride_ - 1] = kFrame;
     }
 
