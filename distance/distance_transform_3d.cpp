@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "binary_heap.hpp"
+#include "huge_pages.hpp"
 
 #if defined(__unix__) || defined(__APPLE__)
 #include <sys/mman.h>
@@ -50,24 +51,6 @@ int HeapBound(const int* dims) {
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
 
 std::uintptr_t RoundUp(std::uintptr_t x, std::uintptr_t to) { return (x + to - 1) / to * to; }
-
-// Asks for huge pages on the 2 MiB blocks wholly inside [p, p + bytes), to be
-// called before anything is written there: the march reads its arrays at
-// scattered places, and with 4 KiB pages many of those reads also miss the TLB.
-// Advice only: it commits nothing, and where the system has no such advice it
-// does nothing.
-void AdviseHugePages(void* p, std::size_t bytes) {
-#ifdef MADV_HUGEPAGE
-    const auto start = reinterpret_cast<std::uintptr_t>(p);
-    const std::uintptr_t begin = RoundUp(start, kHugePage);
-    const std::uintptr_t end = (start + bytes) / kHugePage * kHugePage;
-    // The address from p, not from the integer, so that p's provenance stays.
-    if (begin < end) madvise(static_cast<char*>(p) + (begin - start), end - begin, MADV_HUGEPAGE);
-#else
-    static_cast<void>(p);
-    static_cast<void>(bytes);
-#endif
-}
 
 // Address space without memory behind it: a page becomes resident when it is
 // first written, so what the march never reaches costs nothing.
@@ -130,7 +113,7 @@ public:
                   static_cast<std::size_t>(heap_bound) * sizeof(Entry)),
           state_(AtHugePage(memory_.data())),
           heap_(reinterpret_cast<Entry*>(state_ + StateBytes(voxels) + kRootOffset), heap_bound) {
-        AdviseHugePages(state_, static_cast<std::size_t>(voxels));
+        mexgate::AdviseHugePages(state_, static_cast<std::size_t>(voxels));
     }
 
     unsigned char* state() const { return state_; }
@@ -151,9 +134,6 @@ private:
 };
 
 #else
-
-// No huge-page advice on this system.
-void AdviseHugePages(void*, std::size_t) {}
 
 // First capacity of the march's heap; it doubles whenever it fills.
 constexpr int kInitialCapacity = 1024;
@@ -303,7 +283,7 @@ bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* d
     const int n = d0 * d1 * d2;
     const Geometry g{d0, d1, d2, {1, d0, d0 * d1}};
 
-    AdviseHugePages(distance, static_cast<std::size_t>(n) * sizeof(TDistance));
+    mexgate::AdviseHugePages(distance, static_cast<std::size_t>(n) * sizeof(TDistance));
     const int heap_bound = HeapBound(dims);
     return WithInterruptPoll(interrupt, kPollPeriod, [&](auto poll) {
         return Transform(volume, distance, g, n, heap_bound, poll);

@@ -6,6 +6,8 @@
 #include <new>
 #include <utility>
 
+#include "huge_pages.hpp"
+
 std::int64_t ExpansionLimit(double radius, std::int64_t pixels) {
     const double disc = (3.14 * radius) * radius + 0.5;
     if (!(disc < 9223372036854775808.0)) return pixels;  // 2^63: the cast would overflow
@@ -37,76 +39,170 @@ private:
     T* data_;
 };
 
+// Per pixel: kUnreached, kExpanded or position + 1 in the active list. Positions
+// stay below 2^31 (ActiveList's largest capacity), so 32 bits hold them for any image.
+using Slot = std::uint32_t;
+constexpr Slot kUnreached = 0, kExpanded = std::numeric_limits<Slot>::max();
+// The cost an expanded pixel reads as: below every offer, so none is taken.
+constexpr float kExpandedCost = -std::numeric_limits<float>::infinity();
+
+// All that the propagation reads and writes of one pixel, side by side: a window
+// pixel costs one cache line, or two where a cell straddles them.
+struct Cell {
+    float value;  // the image value, rounded to single precision
+    float g;      // the least cost offered so far while the pixel is in the active list,
+                  // kExpandedCost once it is expanded
+    Slot slot;
+};
+
+// A pixel in the active list: where its cell is, and its column in the image.
+struct Entry {
+    std::int64_t cell;
+    std::int64_t column;
+};
+
+// The part of the image the propagation can reach, framed by one cell on every side
+// that reads as expanded, so that a window pixel needs no border test. A limit of
+// L expansions reaches no pixel more than L steps from the seed: the grid covers at
+// most 2L + 1 columns and rows. Its columns are filled as the wavefront first comes
+// next to them (the columns it has touched always form one run), so a short run
+// on a large image stays cheap.
+class Grid {
+public:
+    Grid(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
+         std::int64_t seedY, std::int64_t limit, const ScratchAllocator& scratch)
+        : image_(image),
+          rows_(rows),
+          x0_(std::max<std::int64_t>(seedX - std::min(limit, cols), 0)),
+          y0_(std::max<std::int64_t>(seedY - std::min(limit, rows), 0)),
+          stride_(std::min(seedY + std::min(limit, rows), rows - 1) - y0_ + 3),
+          columns_(std::min(seedX + std::min(limit, cols), cols - 1) - x0_ + 3),
+          pixelOffset_((x0_ - 1) * stride_ + y0_ - 1),
+          cells_(scratch, static_cast<std::size_t>(stride_ * columns_)),
+          filledFrom_(seedX - x0_ + 1),
+          filledTo_(filledFrom_) {
+        // The wavefront reads the grid in many columns at once, each a base page or
+        // more from the next.
+        mexgate::AdviseHugePages(cells_.get(),
+                                 static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
+        Fill(filledFrom_);
+    }
+
+    // The index step from a cell to the one in the next column.
+    std::int64_t stride() const { return stride_; }
+    Cell& operator[](std::int64_t cell) const { return cells_[static_cast<std::size_t>(cell)]; }
+    Entry EntryOf(std::int64_t x, std::int64_t y) const {
+        return Entry{(y - y0_ + 1) + (x - x0_ + 1) * stride_, x};
+    }
+    // The pixel's index in the image: y + x * rows, from the cell's (y - y0 + 1) +
+    // (x - x0 + 1) * stride and the column x.
+    std::int64_t PixelOf(const Entry& entry) const {
+        return entry.cell + entry.column * (rows_ - stride_) + pixelOffset_;
+    }
+
+    // Makes sure that the columns on either side of column x are filled, x's own
+    // being filled already.
+    void CoverWindow(std::int64_t x) {
+        const std::int64_t column = x - x0_ + 1;
+        if (column == filledFrom_) Fill(--filledFrom_);
+        if (column == filledTo_) Fill(++filledTo_);
+    }
+
+private:
+    // A column of the grid, frame included; the fresh block is zero-filled, so each
+    // cell inside the frame starts unreached.
+    void Fill(std::int64_t column) {
+        Cell* cells = &(*this)[column * stride_];
+        if (column == 0 || column == columns_ - 1) {
+            std::fill(cells, cells + stride_, kFrame);
+            return;
+        }
+        const double* values = image_ + (x0_ + column - 1) * rows_ + y0_;
+        cells[0] = kFrame;
+        for (std::int64_t y = 1; y < stride_ - 1; ++y) {
+            cells[y].value = static_cast<float>(values[y - 1]);
+        }
+        cells[stride_ - 1] = kFrame;
+    }
+
+    static constexpr Cell kFrame{0.0f, kExpandedCost, kExpanded};
+
+    const double* image_;
+    const std::int64_t rows_;
+    const std::int64_t x0_, y0_;           // the image's first column and row in the grid
+    const std::int64_t stride_, columns_;  // the grid's rows and columns, frame included
+    const std::int64_t pixelOffset_;       // PixelOf's constant part
+    ScratchBlock<Cell> cells_;
+    std::int64_t filledFrom_, filledTo_;  // the filled columns of the grid, bounds included
+};
+
 // The active list, with the selection of fFindMinG and the lookup of fFindLinInd
 // (tests/active_list.cpp) at O(log n) and O(1) per change. Entries stand at the
 // positions the unsorted list gives them (appended at the end, removed by moving the
 // last entry into the hole). A tournament tree over the positions holds at its root
 // the least (cost, position) pair, which is fFindMinG's answer: costs at or above
 // kSearchStart and NaN count as +infinity, so when no cost is below it the lowest
-// position, 0, wins. A slot per pixel says where the pixel stands.
+// position, 0, wins. A pixel's cell says where it stands and holds its cost.
 class ActiveList {
 public:
-    struct Entry {
-        std::int64_t pixel;
-        float g;
-    };
-
-    ActiveList(const ScratchAllocator& scratch, std::int64_t pixels)
+    explicit ActiveList(const ScratchAllocator& scratch)
         : scratch_(scratch),
-          slot_(scratch, static_cast<std::size_t>(pixels)),
           entries_(scratch, kInitialCapacity),
           tree_(scratch, 2 * std::size_t{kInitialCapacity}) {
         BuildTree();
     }
 
     bool Empty() const { return count_ == 0; }
-    bool IsExpanded(std::int64_t pixel) const { return SlotOf(pixel) == kExpanded; }
 
-    // Selects the entry fFindMinG selects, removes it and marks its pixel expanded.
-    Entry Expand() {
+    // Selects the entry fFindMinG selects, removes it and marks its pixel expanded;
+    // its cost goes to g.
+    Entry Expand(const Grid& grid, float& g) {
         const std::uint32_t s = PositionOf(tree_[1]);
         const Entry current = entries_[s];
         const std::uint32_t last = --count_;
+        std::uint32_t key = kAbsent;
         if (s != last) {
             entries_[s] = entries_[last];
-            SlotOf(entries_[s].pixel) = s + 1;
-            SetLeaf(s, KeyOf(entries_[s].g));
+            grid[entries_[s].cell].slot = s + 1;
+            key = KeyAt(last);
+            SetLeaf(last, kAbsent);
         }
-        SetLeaf(last, kAbsent);
-        SlotOf(current.pixel) = kExpanded;
+        ReplaceWinner(s, key);
+        Cell& cell = grid[current.cell];
+        g = cell.g;
+        cell.g = kExpandedCost;
+        cell.slot = kExpanded;
         return current;
     }
 
-    // Offers an unexpanded pixel the cost g: appended when it is not in the list,
-    // lowered when g is strictly below its cost. True when the pixel took g.
-    bool Offer(std::int64_t pixel, float g) {
-        const Slot slot = SlotOf(pixel);
-        if (slot == kUnreached) {
+    // Whether a pixel takes the cost g: when it is unreached, or in the list at a cost
+    // strictly above g (an expanded pixel's kExpandedCost is above none). Without
+    // branches, as the window asks it of eight pixels at once.
+    static bool Takes(const Cell& cell, float g) {
+        return (cell.slot == kUnreached) | (cell.g > g);
+    }
+
+    // Gives a pixel that Takes g the cost g: appends it when it is unreached, else
+    // lowers its cost.
+    void Give(Cell& cell, const Entry& entry, float g) {
+        cell.g = g;
+        if (cell.slot == kUnreached) {
             if (count_ == capacity_) Grow();
-            entries_[count_] = Entry{pixel, g};
-            SlotOf(pixel) = count_ + 1;
-            SetLeaf(count_, KeyOf(g));
-            ++count_;
-            return true;
+            entries_[count_] = entry;
+            cell.slot = count_ + 1;
+            LowerLeaf(count_++, KeyOf(g));
+        } else {
+            LowerLeaf(cell.slot - 1, KeyOf(g));
         }
-        Entry& entry = entries_[slot - 1];
-        if (!(entry.g > g)) return false;
-        entry.g = g;
-        SetLeaf(slot - 1, KeyOf(g));
-        return true;
     }
 
 private:
-    // Per pixel: kUnreached, kExpanded or position + 1. Positions stay below 2^31
-    // (kMaxCapacity), so 32 bits hold them for any image.
-    using Slot = std::uint32_t;
     // A (cost, position) pair as one integer whose order is the pair's order: the cost
     // mapped to 32 bits that sort as the floats do, above the position.
     using Node = std::uint64_t;
 
     static constexpr std::uint32_t kInitialCapacity = 256;  // a power of two, as the tree needs
     static constexpr std::uint32_t kMaxCapacity = std::uint32_t{1} << 31;
-    static constexpr Slot kUnreached = 0, kExpanded = std::numeric_limits<Slot>::max();
 
     // Sortable bits of a selection key: -0 as +0, and +infinity for a cost that can
     // never be selected, at or above kSearchStart or NaN.
@@ -122,21 +218,46 @@ private:
         return Node{key} << 32 | position;
     }
     static std::uint32_t PositionOf(Node node) { return static_cast<std::uint32_t>(node); }
-
-    // Pixel indices are non-negative: they count from 0 up to the image's size.
-    Slot& SlotOf(std::int64_t pixel) const { return slot_[static_cast<std::size_t>(pixel)]; }
+    // The key of an occupied position, from its leaf: the tree is at hand, the
+    // entry's cell may be far from the wavefront's other reads.
+    std::uint32_t KeyAt(std::uint32_t position) const {
+        return static_cast<std::uint32_t>(tree_[std::size_t{capacity_} + position] >> 32);
+    }
 
     // Leaves at capacity_ + position; node j has children 2j and 2j + 1.
-    void BuildTree() {
+    void BuildTree(const Node* leaves = nullptr) {
         for (std::uint32_t p = 0; p < capacity_; ++p) {
-            tree_[capacity_ + p] = NodeOf(p < count_ ? KeyOf(entries_[p].g) : kAbsent, p);
+            tree_[capacity_ + p] = p < count_ ? leaves[p] : NodeOf(kAbsent, p);
         }
         for (std::size_t j = capacity_ - 1; j >= 1; --j) {
             tree_[j] = std::min(tree_[2 * j], tree_[2 * j + 1]);
         }
     }
 
-    // Stops climbing at the first node whose winner does not change.
+    // A leaf's key lowered (or set on an absent leaf): each node above it now holds
+    // the lesser of its winner and the leaf, so the climb stops at the first node
+    // whose winner stays, reading no sibling.
+    void LowerLeaf(std::uint32_t position, std::uint32_t key) {
+        const Node node = NodeOf(key, position);
+        std::size_t j = std::size_t{capacity_} + position;
+        tree_[j] = node;
+        for (j /= 2; j >= 1 && node < tree_[j]; j /= 2) tree_[j] = node;
+    }
+
+    // The root's winner, at `position`, given another key: every node above it
+    // changes, so the climb goes to the root and reads only the siblings.
+    void ReplaceWinner(std::uint32_t position, std::uint32_t key) {
+        std::size_t j = std::size_t{capacity_} + position;
+        Node node = NodeOf(key, position);
+        tree_[j] = node;
+        for (; j > 1; j /= 2) {
+            node = std::min(node, tree_[j ^ 1]);
+            tree_[j / 2] = node;
+        }
+    }
+
+    // Any other change of a leaf: stops climbing at the first node whose winner does
+    // not change.
     void SetLeaf(std::uint32_t position, std::uint32_t key) {
         std::size_t j = std::size_t{capacity_} + position;
         tree_[j] = NodeOf(key, position);
@@ -157,12 +278,12 @@ private:
         ScratchBlock<Node> tree(scratch_, 2 * std::size_t{capacity});
         entries_.swap(entries);
         tree_.swap(tree);
+        const Node* leaves = &tree[capacity_];  // the old tree's, now in `tree`
         capacity_ = capacity;
-        BuildTree();
+        BuildTree(leaves);
     }
 
     const ScratchAllocator& scratch_;
-    ScratchBlock<Slot> slot_;
     ScratchBlock<Entry> entries_;  // positions 0 to count_ - 1 occupied
     ScratchBlock<Node> tree_;      // 2 * capacity_ nodes, node 0 unused
     std::uint32_t capacity_ = kInitialCapacity;
@@ -173,25 +294,20 @@ private:
 // through the selected one.
 class Propagation {
 public:
-    Propagation(const double* image, std::int64_t rows, std::int64_t cols, std::int8_t* dx,
-                std::int8_t* dy, const ScratchAllocator& scratch)
-        : image_(image),
-          rows_(rows),
-          cols_(cols),
-          dx_(dx),
+    Propagation(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
+                std::int64_t seedY, std::int64_t limit, std::int8_t* dx, std::int8_t* dy,
+                const ScratchAllocator& scratch)
+        : dx_(dx),
           dy_(dy),
-          list_(scratch, rows * cols),
-          interior_{
-              {-rows - 1, 1, 1}, {-rows, 1, 0}, {-rows + 1, 1, -1},  // column to the left
-              {-1, 0, 1},        {1, 0, -1},                         // own column
-              {rows - 1, -1, 1}, {rows, -1, 0}, {rows + 1, -1, -1},  // column to the right
-          } {}
+          grid_(image, rows, cols, seedX, seedY, limit, scratch),
+          list_(scratch),
+          steps_{MakeSteps(grid_.stride(), rows)} {}
 
     // False when the poll says stop. Not inlined, so that each kind of poll is
     // compiled on its own: the one without a poll gets exactly the plain loop.
     template <class Poll>
-    [[gnu::noinline]] bool Run(std::int64_t seed, std::int64_t limit, Poll poll) {
-        list_.Offer(seed, 0.0f);
+    [[gnu::noinline]] bool Run(const Entry& seed, std::int64_t limit, Poll poll) {
+        list_.Give(grid_[seed.cell], seed, 0.0f);
         for (std::int64_t expansions = 0;;) {
             ExpandNext();
             if (list_.Empty()) break;
@@ -201,52 +317,66 @@ public:
         return true;
     }
 
+    Entry EntryOf(std::int64_t x, std::int64_t y) const { return grid_.EntryOf(x, y); }
+
 private:
-    // A neighbour as an index step and the steps back from it, -1, 0 or +1.
-    struct Step {
-        std::int64_t offset;
-        std::int8_t dx, dy;
+    // A window pixel's column and row offsets from the expanded pixel.
+    struct Offset {
+        int sx, sy;
     };
+    // The window in the order of the walk, column by column from the left, each
+    // column from the top; the frame and the expanded pixel itself are passed over
+    // as expanded.
+    static constexpr Offset kWindow[8] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
+                                          {0, 1},   {1, -1}, {1, 0},  {1, 1}};
+    static constexpr float WeightOf(Offset o) { return kStepWeight[(o.sx == 0) != (o.sy == 0)]; }
+
+    // A window pixel's index steps in the grid and in the image.
+    struct Steps {
+        std::int64_t cell[8], pixel[8];
+    };
+    static Steps MakeSteps(std::int64_t stride, std::int64_t rows) {
+        Steps steps{};
+        for (unsigned k = 0; k < 8; ++k) {
+            steps.cell[k] = kWindow[k].sy + kWindow[k].sx * stride;
+            steps.pixel[k] = kWindow[k].sy + kWindow[k].sx * rows;
+        }
+        return steps;
+    }
 
     // Inlined into Run with and without a poll alike, as into the one Run there
     // would be without polling: an out-of-line copy costs a call per expansion.
     [[gnu::always_inline]] void ExpandNext() {
-        const ActiveList::Entry current = list_.Expand();
-        const std::int64_t cx = current.pixel / rows_, cy = current.pixel - cx * rows_;
-        if (cx > 0 && cx < cols_ - 1 && cy > 0 && cy < rows_ - 1) {
-            // Away from the border: the window's eight pixels, in the same order.
-            for (const Step& s : interior_) Visit(current, current.pixel + s.offset, s.dx, s.dy);
-            return;
+        float g;
+        const Entry current = list_.Expand(grid_, g);
+        grid_.CoverWindow(current.column);
+        const std::int64_t pixel = grid_.PixelOf(current);
+        const std::int64_t stride = grid_.stride();
+        // First which of the window's pixels take their new cost, then those in order:
+        // the decisions are independent, and made without branches they cost no
+        // mispredictions. The offsets and weights are constants here.
+        float ng[8];
+        unsigned taking = 0;
+        for (unsigned k = 0; k < 8; ++k) {
+            const Cell& cell = grid_[current.cell + kWindow[k].sy + kWindow[k].sx * stride];
+            ng[k] = cell.value * WeightOf(kWindow[k]) + g;
+            taking |= unsigned{ActiveList::Takes(cell, ng[k])} << k;
         }
-        const std::int64_t x0 = std::max<std::int64_t>(cx - 1, 0), x1 = std::min(cx + 1, cols_ - 1);
-        const std::int64_t y0 = std::max<std::int64_t>(cy - 1, 0), y1 = std::min(cy + 1, rows_ - 1);
-        // On the border: the window clipped to the image, column by column; Visit passes
-        // over the current pixel, which is expanded.
-        for (std::int64_t nx = x0; nx <= x1; ++nx) {
-            for (std::int64_t ny = y0; ny <= y1; ++ny) {
-                Visit(current, ny + nx * rows_, static_cast<std::int8_t>(cx - nx),
-                      static_cast<std::int8_t>(cy - ny));
-            }
-        }
-    }
-
-    // Offers pixel n, one step (sx, sy) from the current pixel, its cost through it.
-    void Visit(const ActiveList::Entry& current, std::int64_t n, std::int8_t sx, std::int8_t sy) {
-        if (list_.IsExpanded(n)) return;
-        const bool straight = (sx == 0) != (sy == 0);
-        const float ng = static_cast<float>(image_[n]) * kStepWeight[straight] + current.g;
-        if (list_.Offer(n, ng)) {
-            dx_[n] = sx;
-            dy_[n] = sy;
+        for (; taking != 0; taking &= taking - 1) {
+            const auto k = static_cast<unsigned>(__builtin_ctz(taking));
+            const std::int64_t cell = current.cell + steps_.cell[k];
+            const std::int64_t n = pixel + steps_.pixel[k];
+            list_.Give(grid_[cell], Entry{cell, current.column + kWindow[k].sx}, ng[k]);
+            dx_[n] = static_cast<std::int8_t>(-kWindow[k].sx);
+            dy_[n] = static_cast<std::int8_t>(-kWindow[k].sy);
         }
     }
 
-    const double* image_;
-    const std::int64_t rows_, cols_;
     std::int8_t* dx_;
     std::int8_t* dy_;
+    Grid grid_;
     ActiveList list_;
-    const Step interior_[8];
+    const Steps steps_;
 };
 
 }  // namespace
@@ -256,8 +386,8 @@ bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, s
                     const ScratchAllocator& scratch, InterruptQuery interrupt) {
     const std::int64_t limit = ExpansionLimit(radius, rows * cols);
     if (limit <= 0) return true;  // nothing to expand: the seed's neighbours stay unreached
-    Propagation propagation(image, rows, cols, dx, dy, scratch);
-    return WithInterruptPoll(interrupt, kPollPeriod, [&](auto poll) {
-        return propagation.Run(seedX * rows + seedY, limit, poll);
-    });
+    Propagation propagation(image, rows, cols, seedX, seedY, limit, dx, dy, scratch);
+    const Entry seed = propagation.EntryOf(seedX, seedY);
+    return WithInterruptPoll(interrupt, kPollPeriod,
+                             [&](auto poll) { return propagation.Run(seed, limit, poll); });
 }

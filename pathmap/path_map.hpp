@@ -32,7 +32,10 @@ struct ScratchAllocator {
 // ExpansionLimit(radius, rows * cols) of them, ties broken as the unsorted active list
 // of tests/active_list.hpp (fFindMinG, fFindLinInd, and removal by moving the last
 // entry into the hole) breaks them. Sizes and coordinates are 64-bit, so images of any shape work;
-// an image with no pixels is left alone whatever the seed. The active list grows as needed; an
+// an image with no pixels is left alone whatever the seed. Scratch: 12 bytes a pixel for
+// the part of the image within ExpansionLimit steps of the seed, framed by one pixel on
+// every side (written only in the columns the propagation comes next to), and 32 bytes
+// an entry for the active list, which grows as needed; an
 // exception from scratch.allocate (or std::bad_alloc for a list past 2^31 entries)
 // passes through after every block taken has been released.
 //   image:  rows*cols doubles, column-major (row y, column x at y + x*rows); read only.

@@ -1,11 +1,12 @@
 // seeded_path_map under the fuzzer: refusals as documented, else two int8 maps of
 // the image's shape whose steps, followed from any reached pixel, stay inside
-// the image and lead to the seed.
+// the image and lead to the seed, and which equal those of reference_path_map.cpp.
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include "driver.hpp"
+#include "reference_path_map.hpp"
 
 namespace {
 
@@ -113,6 +114,18 @@ void Check(const Call& c, const testhost::CallResult& r) {
             at = y + x * rows;
         }
         for (long q : path) leads[q] = 1;
+    }
+    // The fuzzer's images have at most 4096 pixels, so both sides fit 16 bits.
+    const double radius = c.inputs.size() >= 4 ? mxGetScalar(c.inputs[3].get()) : 10000.0;
+    std::vector<std::int8_t> refDx(static_cast<std::size_t>(pixels));
+    std::vector<std::int8_t> refDy(refDx.size());
+    fSeededPathMapReference(testhost::data<double>(image), static_cast<std::int16_t>(rows),
+                            static_cast<std::int16_t>(cols), static_cast<std::int16_t>(seedX),
+                            static_cast<std::int16_t>(seedY), radius, refDx.data(), refDy.data());
+    for (long p = 0; p < pixels; ++p) {
+        FUZZ_REQUIRE(dx[p] == refDx[p] && dy[p] == refDy[p],
+                     "pixel %ld has steps (%d, %d), the reference (%d, %d)", p, dx[p], dy[p],
+                     refDx[p], refDy[p]);
     }
 }
 
