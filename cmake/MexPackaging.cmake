@@ -187,8 +187,8 @@ function(mex_add_octave_package)
     ${copy_commands}
     COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
             ${CMAKE_COMMAND} -E tar czf ${tarball} mexplugins
-    DEPENDS ${depends} ${PROJECT_SOURCE_DIR}/packaging/octave/DESCRIPTION.in
-            ${CMAKE_BINARY_DIR}/Contents.m
+    DEPENDS ${depends} ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION
+            ${CMAKE_BINARY_DIR}/package-files/Makefile ${CMAKE_BINARY_DIR}/Contents.m
             ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING
             ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX
             ${PROJECT_SOURCE_DIR}/packaging/octave/post_install.m
