@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -15,6 +16,7 @@ namespace testhost::heap {
 namespace {
 
 std::size_t countdown = 0;  // plug-in requests until the one that fails; 0: none
+bool fail_onwards = false;  // every request after that one fails too
 bool armed_failure_happened = false;
 std::size_t request_count = 0;
 constexpr int kTracked = 256;
@@ -32,6 +34,7 @@ bool FromPlugin(void* return_address) {
 bool Fails(bool plugin) {
     if (!plugin) return false;
     ++request_count;
+    if (armed_failure_happened && fail_onwards) return true;
     if (countdown > 0 && --countdown == 0) {
         armed_failure_happened = true;
         return true;
@@ -58,7 +61,12 @@ void Untrack(void* p) {
 
 void arm(std::size_t nth) {
     countdown = nth;
+    fail_onwards = false;
     armed_failure_happened = false;
+}
+void arm_from(std::size_t nth) {
+    arm(nth);
+    fail_onwards = true;
 }
 bool failed() { return armed_failure_happened; }
 std::size_t requests() { return request_count; }
@@ -89,6 +97,23 @@ void* Map(void* address, std::size_t length, int protection, int flags, int fd, 
     void* p =
         reinterpret_cast<void*>(syscall(SYS_mmap, address, length, protection, flags, fd, offset));
     if (p != MAP_FAILED) Track(plugin, p);
+    return p;
+}
+
+// A mapping that grows keeps being tracked, at its new address when it moves.
+void* Remap(void* address, std::size_t length, std::size_t larger, int flags, void* moved_to,
+            void* caller) {
+    if (Fails(FromPlugin(caller))) {
+        errno = ENOMEM;
+        return MAP_FAILED;
+    }
+    void* p =
+        reinterpret_cast<void*>(syscall(SYS_mremap, address, length, larger, flags, moved_to));
+    if (p != MAP_FAILED && p != address) {
+        for (int i = 0; i < tracked_count; ++i) {
+            if (tracked[i] == address) tracked[i] = p;
+        }
+    }
     return p;
 }
 
@@ -130,7 +155,7 @@ void operator delete[](void* block, std::size_t) noexcept { Release(block); }
 void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block); }
 void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block); }
 
-// Mappings made through the C library's mmap and munmap, the plug-ins'
+// Mappings made through the C library's mmap, mremap and munmap, the plug-ins'
 // reservations among them (the C library's own allocator maps memory without
 // coming here).
 extern "C" __attribute__((visibility("default"), noinline)) void* mmap(void* address,
@@ -139,6 +164,20 @@ extern "C" __attribute__((visibility("default"), noinline)) void* mmap(void* add
                                                                        int fd, off_t offset) {
     return testhost::heap::Map(address, length, protection, flags, fd, offset,
                                __builtin_return_address(0));
+}
+extern "C" __attribute__((visibility("default"), noinline)) void* mremap(void* address,
+                                                                         std::size_t length,
+                                                                         std::size_t larger,
+                                                                         int flags, ...) {
+    void* moved_to = nullptr;
+    if (flags & MREMAP_FIXED) {
+        va_list rest;
+        va_start(rest, flags);
+        moved_to = va_arg(rest, void*);
+        va_end(rest);
+    }
+    return testhost::heap::Remap(address, length, larger, flags, moved_to,
+                                 __builtin_return_address(0));
 }
 extern "C" __attribute__((visibility("default"))) int munmap(void* address, std::size_t length) {
     return testhost::heap::Unmap(address, length);
