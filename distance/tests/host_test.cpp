@@ -13,7 +13,7 @@
 #include "refusals.hpp"
 #include "testhost.hpp"
 
-#if TESTHOST_ELF
+#if TESTHOST_ELF || defined(_WIN32)
 #include "heap_faults.hpp"
 #endif
 
@@ -153,13 +153,13 @@ TEST(DistanceHost, InterruptStopsTheCallAtAnyPoll) {
 }
 
 // Each of the kernel's requests for scratch memory in turn fails (its heap's
-// first block, its state array, each growth of its heap), either alone or with
-// every request after it. Alone, a refused doubling of the heap is made up for
-// by a smaller growth and the call gives the full result; otherwise the call
-// ends with the host error. After every call, failed or not, every block and
+// first block, its state array, each growth of its heap; on Windows each
+// reservation and each commit), either alone or with every request after it. Alone, a refused
+// doubling of the heap is made up for by a smaller growth and the call gives the full result;
+// otherwise the call ends with the host error. After every call, failed or not, every block and
 // mapping the kernel took is released; the output array belongs to the host.
-// Only ELF lets the test program replace the plug-in's operator new[], mmap and mremap.
-#if TESTHOST_ELF
+// Linux: the plug-in's operator new[], mmap and mremap; Windows: its VirtualAlloc.
+#if TESTHOST_ELF || defined(_WIN32)
 struct FaultMode {
     const char* name;
     void (*arm)(std::size_t nth);
@@ -170,6 +170,11 @@ class ScratchFaults : public testing::TestWithParam<FaultMode> {};
 
 TEST_P(ScratchFaults, EndInOutOfMemoryOrTheFullResult) {
     const FaultMode& mode = GetParam();
+#ifdef _WIN32
+    testhost::plugin_under_test();  // loaded, so that its imports can be redirected
+    static const bool watched = (testhost::heap::watch(MEX_PLUGIN_PATH), true);
+    static_cast<void>(watched);
+#endif
     Array v = Checkerboard(16);
     const auto full = testhost::plugin_under_test().call(1, {v.get()});
     ASSERT_FALSE(full.raised) << full.message;
