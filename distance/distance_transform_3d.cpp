@@ -135,6 +135,19 @@ inline TDistance LocalUpdate(const TDistance* distance, const unsigned char* sta
     return disc > 0 ? ((std::sqrt(disc) - b) * 0.5) / a : 0.0;
 }
 
+// Fills the state array with Border a slice at a time, asking the poll before
+// each slice: a volume of billions of voxels takes seconds to fill. False when
+// the poll says stop.
+template <class Poll>
+bool FillBorder(unsigned char* state, std::size_t n, Poll poll) {
+    constexpr std::size_t kSlice = std::size_t{16} << 20;
+    for (std::size_t at = 0; at < n; at += kSlice) {
+        if (poll.Stop(kPollPeriod)) return false;
+        std::memset(state + at, Border, std::min(kSlice, n - at));
+    }
+    return true;
+}
+
 // Marks interior voxels Source (queued with priority 0, distance 0) or Far, in
 // increasing linear index; the border keeps its initial state. False when the
 // poll says stop.
@@ -194,8 +207,8 @@ template <class TVoxel, class TDistance, class Poll>
 [[gnu::noinline]] bool Transform(const TVoxel* volume, TDistance* distance, const Geometry& g,
                                  std::size_t n, Poll poll) {
     Scratch<TDistance> scratch(n, HeapBound(g));
-    std::memset(scratch.state(), Border, n);
-    return Scan(volume, distance, scratch.state(), g, scratch.heap(), poll) &&
+    return FillBorder(scratch.state(), n, poll) &&
+           Scan(volume, distance, scratch.state(), g, scratch.heap(), poll) &&
            March(distance, scratch.state(), g, scratch.heap(), poll);
 }
 
