@@ -12,16 +12,10 @@
 #include <cstring>
 #include <new>
 
+#include "heap_fault_plan.hpp"
+
 namespace testhost::heap {
 namespace {
-
-std::size_t countdown = 0;  // plug-in requests until the one that fails; 0: none
-bool fail_onwards = false;  // every request after that one fails too
-bool armed_failure_happened = false;
-std::size_t request_count = 0;
-constexpr int kTracked = 256;
-void* tracked[kTracked];  // plug-in blocks and mappings not yet released
-int tracked_count = 0;
 
 bool FromPlugin(void* return_address) {
     Dl_info info;
@@ -30,47 +24,14 @@ bool FromPlugin(void* return_address) {
     return n > 7 && std::strcmp(info.dli_fname + n - 7, ".mexa64") == 0;
 }
 
-// Counts a plug-in's request; true when it is the one armed to fail.
-bool Fails(bool plugin) {
-    if (!plugin) return false;
-    ++request_count;
-    if (armed_failure_happened && fail_onwards) return true;
-    if (countdown > 0 && --countdown == 0) {
-        armed_failure_happened = true;
-        return true;
-    }
-    return false;
-}
+// Counts a request; true when it comes from a plug-in and is to fail.
+bool Fails(bool plugin) { return plugin && plan::Fails(); }
 
 void Track(bool plugin, void* p) {
-    if (!plugin) return;
-    if (tracked_count == kTracked) std::abort();
-    tracked[tracked_count++] = p;
-}
-
-void Untrack(void* p) {
-    for (int i = 0; i < tracked_count; ++i) {
-        if (tracked[i] == p) {
-            tracked[i] = tracked[--tracked_count];
-            return;
-        }
-    }
+    if (plugin) plan::Track(p);
 }
 
 }  // namespace
-
-void arm(std::size_t nth) {
-    countdown = nth;
-    fail_onwards = false;
-    armed_failure_happened = false;
-}
-void arm_from(std::size_t nth) {
-    arm(nth);
-    fail_onwards = true;
-}
-bool failed() { return armed_failure_happened; }
-std::size_t requests() { return request_count; }
-int live() { return tracked_count; }
 
 __attribute__((noinline)) void* Allocate(std::size_t size, void* caller) {
     const bool plugin = FromPlugin(caller);
@@ -83,7 +44,7 @@ __attribute__((noinline)) void* Allocate(std::size_t size, void* caller) {
 
 __attribute__((noinline)) void Release(void* block) {
     if (!block) return;
-    Untrack(block);
+    plan::Untrack(block);
     std::free(block);
 }
 
@@ -109,17 +70,13 @@ void* Remap(void* address, std::size_t length, std::size_t larger, int flags, vo
     }
     void* p =
         reinterpret_cast<void*>(syscall(SYS_mremap, address, length, larger, flags, moved_to));
-    if (p != MAP_FAILED && p != address) {
-        for (int i = 0; i < tracked_count; ++i) {
-            if (tracked[i] == address) tracked[i] = p;
-        }
-    }
+    if (p != MAP_FAILED && p != address) plan::Moved(address, p);
     return p;
 }
 
 int Unmap(void* address, std::size_t length) {
     const int status = static_cast<int>(syscall(SYS_munmap, address, length));
-    if (status == 0) Untrack(address);
+    if (status == 0) plan::Untrack(address);
     return status;
 }
 

@@ -5,58 +5,29 @@
 // DLL by MinGW and stays as it is.
 #include <windows.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
 
+#include "heap_fault_plan.hpp"
 #include "heap_faults.hpp"
 
 namespace testhost::heap {
 namespace {
 
-std::size_t countdown = 0;  // plug-in requests until the one that fails; 0: none
-bool fail_onwards = false;  // every request after that one fails too
-bool armed_failure_happened = false;
-std::size_t request_count = 0;
-constexpr int kTracked = 256;
-void* tracked[kTracked];  // reservations not yet released
-int tracked_count = 0;
-
-// Counts a request; true when it is the one armed to fail.
-bool Fails() {
-    ++request_count;
-    if (armed_failure_happened && fail_onwards) return true;
-    if (countdown > 0 && --countdown == 0) {
-        armed_failure_happened = true;
-        return true;
-    }
-    return false;
-}
-
 LPVOID WINAPI Allocate(LPVOID address, SIZE_T bytes, DWORD type, DWORD protection) {
-    if (Fails()) {
+    if (plan::Fails()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
     void* p = VirtualAlloc(address, bytes, type, protection);
-    if (p && (type & MEM_RESERVE)) {
-        if (tracked_count == kTracked) std::abort();
-        tracked[tracked_count++] = p;
-    }
+    if (p && (type & MEM_RESERVE)) plan::Track(p);
     return p;
 }
 
 BOOL WINAPI Release(LPVOID address, SIZE_T bytes, DWORD type) {
     const BOOL released = VirtualFree(address, bytes, type);
-    if (released && type == MEM_RELEASE) {
-        for (int i = 0; i < tracked_count; ++i) {
-            if (tracked[i] == address) {
-                tracked[i] = tracked[--tracked_count];
-                break;
-            }
-        }
-    }
+    if (released && type == MEM_RELEASE) plan::Untrack(address);
     return released;
 }
 
@@ -103,18 +74,5 @@ void watch(const char* plugin_path) {
         throw std::runtime_error(std::string(plugin_path) + " imports no VirtualAlloc/VirtualFree");
     }
 }
-
-void arm(std::size_t nth) {
-    countdown = nth;
-    fail_onwards = false;
-    armed_failure_happened = false;
-}
-void arm_from(std::size_t nth) {
-    arm(nth);
-    fail_onwards = true;
-}
-bool failed() { return armed_failure_happened; }
-std::size_t requests() { return request_count; }
-int live() { return tracked_count; }
 
 }  // namespace testhost::heap
