@@ -1,5 +1,6 @@
-// Binary min-heap of (key, value) entries in one array of fixed capacity;
-// positions and counts are 64-bit.
+// Binary min-heap of (key, value) entries in one array: its own, of fixed
+// capacity, or the caller's slots, which the caller may move to a larger block
+// (Rebase). Positions and counts are 64-bit.
 //
 // No decrease-key and no lookup: a key may be present any number of times and
 // the user drops stale entries when they come out. Among equal values the
