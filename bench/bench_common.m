@@ -161,19 +161,21 @@ function g = new_group (name, xlabel, series, ratios, notes)
   g.series = series;
   g.ratios = ratios;
   g.notes = notes;
-  g.rows = struct ("label", {}, "size", {}, "n", {}, "t", {}, "check", {}, "ok", {});
+  g.rows = struct ("label", {}, "size", {}, "n", {}, "t", {}, "check", {}, "ok", {}, ...
+                   "memory", {});
   g.targets = struct ("text", {}, "value", {}, "met", {});
 endfunction
 
 ## One row: ok says whether the agreement check passed; a failed one is marked
-## in the table and fails the suite.
-function g = add_row (g, label, size_text, n, t, check, ok)
+## in the table and fails the suite. memory, when given, is the text of a
+## column of each call's peak resident memory beside the times.
+function g = add_row (g, label, size_text, n, t, check, ok, memory = "")
   if (! ok)
     check = [check " FAILED"];
   endif
   g.rows(end+1) = struct ("label", label, "size", size_text, "n", n, "t", t, "check", check, ...
-                          "ok", ok);
-  printf ("  %-30s %-10s %-9s %s\n", g.name, label, size_text, check);
+                          "ok", ok, "memory", memory);
+  printf ("  %-30s %-10s %-9s %s %s\n", g.name, label, size_text, memory, check);
   fflush (stdout);
 endfunction
 
@@ -200,7 +202,9 @@ endfunction
 
 ## The group's table as Markdown lines.
 function lines = table_lines (g)
-  head = [{"case", "size"}, strcat(g.series, " (s)"), g.ratios(:, 1)', {"agreement"}];
+  memory = ! all (cellfun (@isempty, {g.rows.memory}));
+  head = [{"case", "size"}, strcat(g.series, " (s)"), g.ratios(:, 1)', ...
+          repmat({"peak resident (MiB)"}, 1, memory), {"agreement"}];
   lines = {["| " strjoin(head, " | ") " |"], ["|" repmat("---|", 1, numel (head))]};
   for i = 1:numel (g.rows)
     row = g.rows(i);
@@ -208,6 +212,9 @@ function lines = table_lines (g)
     for k = 1:rows (g.ratios)
       cells{end+1} = number (row.t(g.ratios{k, 2}) / row.t(g.ratios{k, 3}));
     endfor
+    if (memory)
+      cells{end+1} = row.memory;
+    endif
     cells{end+1} = row.check;
     lines{end+1} = ["| " strjoin(cells, " | ") " |"];
   endfor

@@ -8,7 +8,8 @@ function g = bench_distance (cfg)
                    "probability 1e-4) or random 50%; the faces hold 0. ITK gets the interior ", ...
                    "block, the plug-in's domain, with every source as a trial point at 0 and ", ...
                    "speed 1 (one thread). Agreement with ITK: the largest |difference| on the ", ...
-                   "interior."], ...
+                   "interior. Peak resident: how far the resident memory of Octave (plug-in) ", ...
+                   "or of ITK's program rose during one more call, its output included."], ...
                   ["The exact transform is SciPy's distance_transform_edt: the image ", ...
                    "package's bwdist " bwdist_note() ". It answers a different question ", ...
                    "(straight-line distance), so the largest and the mean |difference| are ", ...
@@ -46,11 +47,30 @@ function g = bench_distance (cfg)
       check = sprintf ("ITK: %.2g; exact: largest %.3g, mean %.3g", ...
                        itk, max (exact(:)), mean (exact(:)));
       ## The two first-order schemes differ a little in their updates.
-      g = add_row (g, cases{c, 1}, sprintf ("%d^3", side), numel (V), t, check, itk < 0.25);
+      memory = sprintf ("plug-in %.1f, ITK %.1f", ...
+                        peak_mb (@() sev_distance_transform_3d_dll (V)), out{3}.peak_mb);
+      g = add_row (g, cases{c, 1}, sprintf ("%d^3", side), numel (V), t, check, itk < 0.25, ...
+                   memory);
     endfor
   endfor
   cellfun (@delete, {volume, interior_volume, itk_out, exact_out});
   g = add_target (g, "at every size", 1, true (size (g.rows)), ">=", 2);
+endfunction
+
+## How far Octave's resident memory rose during one call of fn, its output
+## included, in MiB: the peak is reset first (5 to /proc/self/clear_refs).
+function mb = peak_mb (fn)
+  fid = fopen ("/proc/self/clear_refs", "w");
+  fputs (fid, "5");
+  fclose (fid);
+  before = status_kib ("VmRSS");
+  out = fn ();
+  mb = (status_kib ("VmHWM") - before) / 1024;
+endfunction
+
+function kib = status_kib (name)
+  field = regexp (fileread ("/proc/self/status"), [name ":\\s*(\\d+)"], "tokens", "once");
+  kib = str2double (field{1});
 endfunction
 
 ## Whether the image package's bwdist handles a 3-D volume.

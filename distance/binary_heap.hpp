@@ -1,4 +1,6 @@
-// Fixed-capacity binary min-heap of (key, value) entries.
+// Binary min-heap of (key, value) entries in one array: its own, of fixed
+// capacity, or the caller's slots, which the caller may move to a larger block
+// (Rebase). Positions and counts are 64-bit.
 //
 // No decrease-key and no lookup: a key may be present any number of times and
 // the user drops stale entries when they come out. Among equal values the
@@ -8,8 +10,8 @@
 #ifndef DISTANCE_BINARY_HEAP_HPP
 #define DISTANCE_BINARY_HEAP_HPP
 
-#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 
 template <class TKey, class TValue>
@@ -34,13 +36,13 @@ public:
     };
 
     // The one allocation; a negative capacity fails it with std::bad_alloc.
-    explicit CBinaryHeapMinSort(int max_entries)
+    explicit CBinaryHeapMinSort(std::int64_t max_entries)
         : entries(new SHeapEntry[static_cast<std::size_t>(max_entries)]),
           owned(entries),
           count(0),
           capacity(max_entries) {}
     // Over `max_entries` slots that the caller provides and releases after the heap.
-    CBinaryHeapMinSort(SHeapEntry* storage, int max_entries)
+    CBinaryHeapMinSort(SHeapEntry* storage, std::int64_t max_entries)
         : entries(storage), owned(nullptr), count(0), capacity(max_entries) {}
     ~CBinaryHeapMinSort() override { delete[] owned; }
     CBinaryHeapMinSort(const CBinaryHeapMinSort&) = delete;
@@ -49,9 +51,9 @@ public:
     // Throws std::exception, leaving the heap unchanged, when it is full.
     void Insert(TKey key, TValue value) override {
         if (count == capacity) throw std::exception();
-        int pos = count++;
+        std::int64_t pos = count++;
         while (pos > 0) {
-            const int parent = (pos - 1) / 2;
+            const std::int64_t parent = (pos - 1) / 2;
             if (!(entries[parent].value > value)) break;
             entries[pos] = entries[parent];
             pos = parent;
@@ -74,26 +76,23 @@ public:
     // Adds a further entry; an entry already present with this key stays.
     void ReplaceData(TKey key, TValue value) override { Insert(key, value); }
 
-    // Moves the entries, in array order, into a new block of `larger` slots
-    // (larger > Capacity()), so the heap stays the same array. Throws
-    // std::bad_alloc, leaving the heap unchanged, when the block cannot be had.
-    void Grow(int larger) {
-        auto* grown = new SHeapEntry[static_cast<std::size_t>(larger)];
-        std::copy(entries, entries + count, grown);
-        delete[] owned;
-        entries = owned = grown;
-        capacity = larger;
+    // For a heap over the caller's slots: they now lie at `storage`, in the same
+    // array order (moved there whole, as a remapping of their pages does), with
+    // room for `max_entries` >= Count(). The heap goes on as the same array.
+    void Rebase(SHeapEntry* storage, std::int64_t max_entries) {
+        entries = storage;
+        capacity = max_entries;
     }
 
-    int Count() const { return count; }
-    int Capacity() const { return capacity; }
+    std::int64_t Count() const { return count; }
+    std::int64_t Capacity() const { return capacity; }
     bool IsFull() const { return count == capacity; }
     // Entry at array position i, 0 <= i < Count(); position 0 holds the least value.
-    const SHeapEntry& At(int i) const { return entries[i]; }
+    const SHeapEntry& At(std::int64_t i) const { return entries[i]; }
 
     // Self-check: no entry has a strictly smaller value than its parent.
     bool IsHeapOrdered() const {
-        for (int i = 1; i < count; ++i) {
+        for (std::int64_t i = 1; i < count; ++i) {
             if (entries[(i - 1) / 2].value > entries[i].value) return false;
         }
         return true;
@@ -105,21 +104,21 @@ private:
     static constexpr int kPlainLevels = 2;
 
     // The child of pos with the least value, the left one on a tie; pos has a child.
-    int LesserChild(int pos) const {
-        const int left = 2 * pos + 1;
+    std::int64_t LesserChild(std::int64_t pos) const {
+        const std::int64_t left = 2 * pos + 1;
         return left + 1 < count && entries[left].value > entries[left + 1].value ? left + 1 : left;
     }
 
     // Puts `moved` into the hole at the root: the lesser child rises into the hole
     // for as long as moved is greater than it.
     void SiftDown(const SHeapEntry moved) {
-        int pos = 0;
+        std::int64_t pos = 0;
         for (int level = 0; 2 * pos + 1 < count; ++level) {
             if (level == kPlainLevels) {
                 pos = SinkAndClimb(pos, moved);
                 break;
             }
-            const int child = LesserChild(pos);
+            const std::int64_t child = LesserChild(pos);
             if (!(moved.value > entries[child].value)) break;
             entries[pos] = entries[child];
             pos = child;
@@ -134,15 +133,15 @@ private:
     // that the plain sift would not have made. The last entry usually belongs near
     // the bottom, so the climb is short, and the way down makes one comparison
     // per level instead of two. Returns the hole where moved belongs.
-    int SinkAndClimb(const int top, const SHeapEntry& moved) {
-        int pos = top;
+    std::int64_t SinkAndClimb(const std::int64_t top, const SHeapEntry& moved) {
+        std::int64_t pos = top;
         while (2 * pos + 1 < count) {
-            const int child = LesserChild(pos);
+            const std::int64_t child = LesserChild(pos);
             entries[pos] = entries[child];
             pos = child;
         }
         while (pos != top) {
-            const int parent = (pos - 1) / 2;
+            const std::int64_t parent = (pos - 1) / 2;
             if (moved.value > entries[parent].value) break;
             entries[pos] = entries[parent];
             pos = parent;
@@ -152,8 +151,8 @@ private:
 
     SHeapEntry* entries;  // capacity slots; positions 0..count-1 in use, the rest never read
     SHeapEntry* owned;    // what the destructor releases: entries, or none for the caller's slots
-    int count;
-    int capacity;
+    std::int64_t count;
+    std::int64_t capacity;
 };
 
 #endif

@@ -1,21 +1,15 @@
 #include "distance_transform_3d.hpp"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <new>
-#include <stdexcept>
 
 #include "binary_heap.hpp"
 #include "huge_pages.hpp"
-
-#if defined(__unix__) || defined(__APPLE__)
-#include <sys/mman.h>
-#define DISTANCE_RESERVES_ADDRESS_SPACE 1
-#endif
+#include "march_memory.hpp"
 
 namespace {
 
@@ -35,155 +29,89 @@ constexpr double kMissing = 1e7;
 // query: at most a few tens of milliseconds of work, less on most volumes.
 constexpr std::int64_t kPollPeriod = std::int64_t{1} << 14;
 
-template <class TDistance>
-using HeapEntry = typename CBinaryHeapMinSort<int, TDistance>::SHeapEntry;
+struct Geometry {
+    std::int64_t d0, d1, d2;
+    std::int64_t axis[3];  // index steps along x, y, z
+};
 
 // The most entries the march ever queues: every source once, every other
 // interior voxel at most once per face neighbour made final.
-int HeapBound(const int* dims) {
-    const std::int64_t interior = std::int64_t{dims[0] - 2} * (dims[1] - 2) * (dims[2] - 2);
-    return static_cast<int>(std::min<std::int64_t>(6 * interior + 1, INT_MAX));
-}
+std::int64_t HeapBound(const Geometry& g) { return 6 * (g.d0 - 2) * (g.d1 - 2) * (g.d2 - 2) + 1; }
 
-#ifdef DISTANCE_RESERVES_ADDRESS_SPACE
-
-// Transparent huge pages come in blocks of 2 MiB where the base page is 4 KiB.
-constexpr std::size_t kHugePage = std::size_t{2} << 20;
-
-std::uintptr_t RoundUp(std::uintptr_t x, std::uintptr_t to) { return (x + to - 1) / to * to; }
-
-// Address space without memory behind it: a page becomes resident when it is
-// first written, so what the march never reaches costs nothing.
-class Reservation {
-public:
-    explicit Reservation(std::size_t bytes) : bytes_(bytes), base_(Map(bytes)) {}
-    ~Reservation() { munmap(base_, bytes_); }
-    Reservation(const Reservation&) = delete;
-    Reservation& operator=(const Reservation&) = delete;
-
-    unsigned char* data() const { return static_cast<unsigned char*>(base_); }
-
-private:
-    static void* Map(std::size_t bytes) {
-        int flags = MAP_PRIVATE | MAP_ANONYMOUS;
-#ifdef MAP_NORESERVE
-        flags |= MAP_NORESERVE;  // no swap set aside for the pages never touched
-#endif
-        void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, flags, -1, 0);
-        if (p == MAP_FAILED) throw std::bad_alloc();
-        return p;
-    }
-
-    std::size_t bytes_;
-    void* base_;
-};
-
-// The heap of the march over storage with room for every entry it can ever
-// hold, so it never grows.
+// The heap of the march, in a page block that starts small and doubles whenever
+// the heap fills, up to the bound: the address space it takes follows the
+// entries it holds. A growth moves pages, never entries, so the extraction order
+// does not depend on the capacity, and no growth holds up the march for long.
+// The root lies 16 bytes past a page's start: with 16-byte entries each pair of
+// siblings (2i+1, 2i+2) then shares one 64-byte line, and a sift step reads
+// both children with one miss.
 template <class TDistance>
 class MarchHeap {
-public:
-    MarchHeap(HeapEntry<TDistance>* storage, int bound) : heap_(storage, bound) {}
-
-    // Full only when the bound was cut to INT_MAX entries: the count is 32-bit.
-    void Insert(int key, TDistance value) {
-        if (heap_.IsFull()) throw std::bad_alloc();
-        heap_.Insert(key, value);
-    }
-    bool Extract(int* key, TDistance* value) { return heap_.Extract(key, value); }
-
-private:
-    CBinaryHeapMinSort<int, TDistance> heap_;
-};
-
-// The march's scratch in one reservation: the state array from a huge-page
-// boundary, with huge pages advised, then the heap at its bound. The heap's
-// position 0 lies 16 bytes past a cache line's start: with 16-byte entries each
-// pair of siblings (2i+1, 2i+2) then shares one 64-byte line, and a sift step
-// reads both children with one miss.
-template <class TDistance>
-class Scratch {
-    using Entry = HeapEntry<TDistance>;
+    using Heap = CBinaryHeapMinSort<std::int64_t, TDistance>;
+    using Entry = typename Heap::SHeapEntry;
     static_assert(sizeof(Entry) == 16, "siblings share a line at 16 bytes each");
     static constexpr std::size_t kRootOffset = 16;
+    // Entries in the first block, and the least growth taken when the system
+    // refuses a doubling: 64 KiB.
+    static constexpr std::int64_t kStep = 4095;
 
 public:
-    Scratch(int voxels, int heap_bound)
-        : memory_(kHugePage + StateBytes(voxels) + kRootOffset +
-                  static_cast<std::size_t>(heap_bound) * sizeof(Entry)),
-          state_(AtHugePage(memory_.data())),
-          heap_(reinterpret_cast<Entry*>(state_ + StateBytes(voxels) + kRootOffset), heap_bound) {
-        mexgate::AdviseHugePages(state_, static_cast<std::size_t>(voxels));
-    }
+    explicit MarchHeap(std::int64_t bound)
+        : bound_(bound),
+          block_(Bytes(std::min(bound, kStep)), Bytes(bound)),
+          heap_(Entries(), Slots()) {}
 
-    unsigned char* state() const { return state_; }
-    MarchHeap<TDistance>& heap() { return heap_; }
-
-private:
-    static std::size_t StateBytes(int voxels) {
-        return RoundUp(static_cast<std::uintptr_t>(voxels), kHugePage);
-    }
-    static unsigned char* AtHugePage(unsigned char* p) {
-        const auto address = reinterpret_cast<std::uintptr_t>(p);
-        return p + (RoundUp(address, kHugePage) - address);
-    }
-
-    Reservation memory_;
-    unsigned char* state_;
-    MarchHeap<TDistance> heap_;
-};
-
-#else
-
-// First capacity of the march's heap; it doubles whenever it fills.
-constexpr int kInitialCapacity = 1024;
-
-// Where address space cannot be reserved without committing memory, the heap
-// starts small and doubles whenever it fills, up to the bound. Growing copies
-// the array, so the extraction order does not depend on the capacity.
-template <class TDistance>
-class MarchHeap {
-public:
-    explicit MarchHeap(int bound) : heap_(std::min(bound, kInitialCapacity)), bound_(bound) {}
-
-    void Insert(int key, TDistance value) {
+    void Insert(std::int64_t key, TDistance value) {
         if (heap_.IsFull()) Grow();
         heap_.Insert(key, value);
     }
-    bool Extract(int* key, TDistance* value) { return heap_.Extract(key, value); }
+    bool Extract(std::int64_t* key, TDistance* value) { return heap_.Extract(key, value); }
 
 private:
-    // Full at the bound only when it was cut to INT_MAX entries: the count is 32-bit.
-    void Grow() {
-        const int capacity = heap_.Capacity();
-        if (capacity == bound_) throw std::bad_alloc();
-        heap_.Grow(capacity > bound_ / 2 ? bound_ : 2 * capacity);
+    static std::size_t Bytes(std::int64_t entries) {
+        return kRootOffset + static_cast<std::size_t>(entries) * sizeof(Entry);
+    }
+    Entry* Entries() const {
+        return reinterpret_cast<Entry*>(static_cast<unsigned char*>(block_.data()) + kRootOffset);
+    }
+    std::int64_t Slots() const {
+        return static_cast<std::int64_t>((block_.size() - kRootOffset) / sizeof(Entry));
     }
 
-    CBinaryHeapMinSort<int, TDistance> heap_;
-    int bound_;
+    // Never called at the bound, which no heap passes. When the system refuses
+    // the doubling, the least growth that lets the march go on; std::bad_alloc
+    // when that too cannot be had.
+    void Grow() {
+        const std::int64_t capacity = heap_.Capacity();
+        try {
+            block_.Grow(Bytes(std::min(2 * capacity, bound_)));
+        } catch (const std::bad_alloc&) {
+            block_.Grow(Bytes(std::min(capacity + kStep, bound_)));
+        }
+        heap_.Rebase(Entries(), Slots());
+    }
+
+    std::int64_t bound_;
+    march_memory::PageBlock block_;
+    Heap heap_;
 };
 
-// The state array from the process heap and the growing heap.
+// What the scan and the march work in: the heap, then a state byte per voxel
+// with huge pages advised.
 template <class TDistance>
 class Scratch {
 public:
-    Scratch(int voxels, int heap_bound)
-        : state_(new unsigned char[static_cast<std::size_t>(voxels)]), heap_(heap_bound) {}
+    Scratch(std::size_t voxels, std::int64_t heap_bound)
+        : heap_(heap_bound), state_(voxels, voxels) {
+        mexgate::AdviseHugePages(state_.data(), voxels);
+    }
 
-    unsigned char* state() const { return state_.get(); }
+    unsigned char* state() const { return static_cast<unsigned char*>(state_.data()); }
     MarchHeap<TDistance>& heap() { return heap_; }
 
 private:
-    std::unique_ptr<unsigned char[]> state_;
     MarchHeap<TDistance> heap_;
-};
-
-#endif
-
-struct Geometry {
-    int d0, d1, d2;
-    int axis[3];  // index steps along x, y, z
+    march_memory::PageBlock state_;
 };
 
 // The first-order update of a voxel from its final face neighbours: the larger
@@ -191,10 +119,10 @@ struct Geometry {
 // nearer final neighbour on that axis. The operation order is part of the result.
 // Declared inline so that it stays inlined into the march with and without a poll.
 template <class TDistance>
-inline TDistance LocalUpdate(const TDistance* distance, const unsigned char* state, int idx,
-                             const int (&axis)[3]) {
+inline TDistance LocalUpdate(const TDistance* distance, const unsigned char* state,
+                             std::int64_t idx, const std::int64_t (&axis)[3]) {
     TDistance a = 0.0, b = 0.0, c = -1.0;
-    for (const int step : axis) {
+    for (const std::int64_t step : axis) {
         const TDistance lo = state[idx - step] == Frozen ? distance[idx - step] : kMissing;
         const TDistance hi = state[idx + step] == Frozen ? distance[idx + step] : kMissing;
         const TDistance m = std::min(lo, hi);
@@ -208,16 +136,29 @@ inline TDistance LocalUpdate(const TDistance* distance, const unsigned char* sta
     return disc > 0 ? ((std::sqrt(disc) - b) * 0.5) / a : 0.0;
 }
 
+// Fills the state array with Border a slice at a time, asking the poll before
+// each slice: a volume of billions of voxels takes seconds to fill. False when
+// the poll says stop.
+template <class Poll>
+bool FillBorder(unsigned char* state, std::size_t n, Poll poll) {
+    constexpr std::size_t kSlice = std::size_t{16} << 20;
+    for (std::size_t at = 0; at < n; at += kSlice) {
+        if (poll.Stop(kPollPeriod)) return false;
+        std::memset(state + at, Border, std::min(kSlice, n - at));
+    }
+    return true;
+}
+
 // Marks interior voxels Source (queued with priority 0, distance 0) or Far, in
 // increasing linear index; the border keeps its initial state. False when the
 // poll says stop.
 template <class TVoxel, class TDistance, class Poll>
 bool Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const Geometry& g,
           MarchHeap<TDistance>& heap, Poll poll) {
-    for (int k = 1; k < g.d2 - 1; ++k) {
-        for (int j = 1; j < g.d1 - 1; ++j) {
-            const int row = j * g.d0 + k * g.axis[2];
-            for (int idx = row + 1; idx < row + g.d0 - 1; ++idx) {
+    for (std::int64_t k = 1; k < g.d2 - 1; ++k) {
+        for (std::int64_t j = 1; j < g.d1 - 1; ++j) {
+            const std::int64_t row = j * g.d0 + k * g.axis[2];
+            for (std::int64_t idx = row + 1; idx < row + g.d0 - 1; ++idx) {
                 if (poll.Stop()) return false;
                 if (volume[idx] == 1) {
                     heap.Insert(idx, 0.0);
@@ -239,8 +180,8 @@ bool Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const
 template <class TDistance, class Poll>
 bool March(TDistance* distance, unsigned char* state, const Geometry& g, MarchHeap<TDistance>& heap,
            Poll poll) {
-    const int steps[6] = {-1, 1, -g.axis[1], g.axis[1], -g.axis[2], g.axis[2]};
-    int idx;
+    const std::int64_t steps[6] = {-1, 1, -g.axis[1], g.axis[1], -g.axis[2], g.axis[2]};
+    std::int64_t idx;
     TDistance priority;
     while (heap.Extract(&idx, &priority)) {
         if (poll.Stop()) return false;
@@ -249,8 +190,8 @@ bool March(TDistance* distance, unsigned char* state, const Geometry& g, MarchHe
         const TDistance d = s == Source ? 0.0 : LocalUpdate(distance, state, idx, g.axis);
         distance[idx] = d;
         state[idx] = Frozen;
-        for (const int step : steps) {
-            const int nb = idx + step;
+        for (const std::int64_t step : steps) {
+            const std::int64_t nb = idx + step;
             if (state[nb] == Far || state[nb] == Queued) {
                 heap.Insert(nb, d + 1.0);
                 state[nb] = Queued;
@@ -265,10 +206,10 @@ bool March(TDistance* distance, unsigned char* state, const Geometry& g, MarchHe
 // gets exactly the plain loops.
 template <class TVoxel, class TDistance, class Poll>
 [[gnu::noinline]] bool Transform(const TVoxel* volume, TDistance* distance, const Geometry& g,
-                                 int n, int heap_bound, Poll poll) {
-    Scratch<TDistance> scratch(n, heap_bound);
-    std::memset(scratch.state(), Border, static_cast<std::size_t>(n));
-    return Scan(volume, distance, scratch.state(), g, scratch.heap(), poll) &&
+                                 std::size_t n, Poll poll) {
+    Scratch<TDistance> scratch(n, HeapBound(g));
+    return FillBorder(scratch.state(), n, poll) &&
+           Scan(volume, distance, scratch.state(), g, scratch.heap(), poll) &&
            March(distance, scratch.state(), g, scratch.heap(), poll);
 }
 
@@ -277,17 +218,14 @@ template <class TVoxel, class TDistance, class Poll>
 template <class TVoxel, class TDistance>
 bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
                          InterruptQuery interrupt) {
-    const int d0 = dims[0], d1 = dims[1], d2 = dims[2];
+    const std::int64_t d0 = dims[0], d1 = dims[1], d2 = dims[2];
     if (d0 < 3 || d1 < 3 || d2 < 3) return true;  // no interior voxel
-    if (!DistanceTransform3DFits(dims)) throw std::length_error("volume of 2^31 voxels or more");
-    const int n = d0 * d1 * d2;
+    const auto n = static_cast<std::size_t>(d0 * d1 * d2);
     const Geometry g{d0, d1, d2, {1, d0, d0 * d1}};
 
-    mexgate::AdviseHugePages(distance, static_cast<std::size_t>(n) * sizeof(TDistance));
-    const int heap_bound = HeapBound(dims);
-    return WithInterruptPoll(interrupt, kPollPeriod, [&](auto poll) {
-        return Transform(volume, distance, g, n, heap_bound, poll);
-    });
+    mexgate::AdviseHugePages(distance, n * sizeof(TDistance));
+    return WithInterruptPoll(interrupt, kPollPeriod,
+                             [&](auto poll) { return Transform(volume, distance, g, n, poll); });
 }
 
 template bool DistanceTransform3D<unsigned char, double>(const unsigned char*, double*, const int*,

@@ -2,15 +2,7 @@
 #ifndef DISTANCE_DISTANCE_TRANSFORM_3D_HPP
 #define DISTANCE_DISTANCE_TRANSFORM_3D_HPP
 
-#include <cstdint>
-
 #include "interrupt_poll.hpp"
-
-// Whether a volume of dimensions dims[0..2] has fewer than 2^31 voxels, as the
-// transform's 32-bit linear indices need.
-inline bool DistanceTransform3DFits(const int* dims) {
-    return std::int64_t{dims[0]} * dims[1] * dims[2] < (std::int64_t{1} << 31);
-}
 
 // Distances, in voxel units, from every interior voxel to the nearest interior
 // voxel holding exactly 1, by first-order fast marching on the six face
@@ -27,11 +19,13 @@ inline bool DistanceTransform3DFits(const int* dims) {
 //   interrupt: asked now and then (null: never); when it says stop, the transform
 //             returns false at once, leaving the distances it has written so far.
 // Returns true when the transform is complete.
-// Linear indices are 32-bit: a volume with interior voxels that does not
-// fit (DistanceTransform3DFits) throws std::length_error before anything is written. Scratch memory
-// that cannot be had throws std::bad_alloc; all scratch is released on every way out. Where the
-// system takes the advice (Linux), the output's pages are advised to be huge
-// pages before the first write; that changes no value in it.
+// Linear indices and counts are 64-bit: any volume that fits in memory works.
+// Scratch: a state byte per voxel and a heap of 16-byte entries that grows with
+// the entries queued (about one per voxel on the front between reached and
+// unreached voxels; up to about six per voxel when sources are dense). Scratch
+// memory that cannot be had throws std::bad_alloc; all scratch is released on
+// every way out. Where the system takes the advice (Linux), the output's pages
+// are advised to be huge pages before the first write; that changes no value in it.
 // Instantiated for unsigned char voxels and double distances only.
 template <class TVoxel, class TDistance>
 bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,

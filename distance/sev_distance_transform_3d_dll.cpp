@@ -21,9 +21,6 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
             mexgate::fail("notUint8", "The input matrix must be of type UINT8!");
         }
         const int* dims = mxGetDimensions_700(input);
-        if (!DistanceTransform3DFits(dims)) {
-            mexgate::fail("tooLarge", "The input matrix must have fewer than 2^31 elements!");
-        }
         const auto* volume = reinterpret_cast<const unsigned char*>(mxGetPr(input));
 
         plhs[0] = mxCreateNumericArray_700(3, dims, mxDOUBLE_CLASS, mxREAL);

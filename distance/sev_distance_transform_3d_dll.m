@@ -13,15 +13,19 @@
 % sources and are never written: D is 0 there, whatever BW holds. Values other
 % than 1 (0, 2 to 255) all count as background. Without any source, D is all 0.
 %
-% Any arrangement of sources works, however dense: the march's queue grows as
-% it needs. Besides D (8 bytes per voxel), a call takes 1 byte per voxel and
-% 16 bytes per queued entry; no voxel is queued more than six times, so this
-% scratch memory stays below 290 bytes per voxel. A checkerboard of sources
-% takes about 100 bytes per voxel, half the voxels at random about 50, a few
-% scattered sources a few bytes.
+% Any arrangement of sources works, however dense. Memory: besides D
+% (8 bytes per voxel), a call takes 1 byte per voxel for the state of each
+% voxel and 16 bytes per entry of the march's queue. The queue grows by
+% doubling as the march needs it, so the memory and address space that it
+% takes stay within twice the most entries it held at once. A few scattered sources
+% queue a few hundredths of an entry per voxel (one source in a 200^3 volume:
+% about 255000 entries, 4 MB), half the voxels sources at random about 1.5
+% entries per voxel, a checkerboard of sources about 2.7; no voxel is queued
+% more than six times. A 512^3 volume with one source thus takes about
+% 1.3 GB in all: 1 GB for D, 128 MB of state and up to 140 MB of queue.
 %
 % Input
-%   BW  3-D uint8 array with fewer than 2^31 elements.
+%   BW  3-D uint8 array, of any number of elements.
 %
 % Output
 %   D   double array of the size of BW.
@@ -38,10 +42,10 @@
 %   sev_distance_transform_3d_dll:outputCount  "Too many outputs: there is one, D."
 %   sev_distance_transform_3d_dll:not3D        "The input matrix must be of 3D!"
 %   sev_distance_transform_3d_dll:notUint8     "The input matrix must be of type UINT8!"
-%   sev_distance_transform_3d_dll:tooLarge
-%       "Array dimensions exceed the 32-bit host interface." (a dimension of 2^31 or more)
-%       "The input matrix must have fewer than 2^31 elements!" (2^31 elements or more)
-%   sev_distance_transform_3d_dll:outOfMemory  "Out of memory." (scratch memory not available)
+%   sev_distance_transform_3d_dll:tooLarge     "Array dimensions exceed the 32-bit host interface."
+%                                              (a dimension of 2^31 or more)
+%   sev_distance_transform_3d_dll:outOfMemory  "Out of memory." (the state array or a growth of
+%                                              the queue cannot be had)
 %   sev_distance_transform_3d_dll:interrupted  "Interrupted." (Ctrl-C stops a long call; D is not set)
 % The checks come in this order, so a 2-D array of any class gets the 3-D message.
 %

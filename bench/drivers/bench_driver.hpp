@@ -69,6 +69,36 @@ double MedianRatio(int pairs, A&& a, B&& b) {
     return Median(ratios);
 }
 
+// Linux's count of this process's resident memory, in bytes: field `name` of
+// /proc/self/status (VmRSS now, VmHWM its peak).
+inline double StatusBytes(const char* name) {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status) throw std::runtime_error("cannot read /proc/self/status");
+    char line[256];
+    double kib = -1;
+    const std::string prefix = std::string(name) + ":";
+    while (std::fgets(line, sizeof line, status)) {
+        if (std::string(line).rfind(prefix, 0) == 0) kib = std::atof(line + prefix.size());
+    }
+    std::fclose(status);
+    if (kib < 0) throw std::runtime_error(prefix + " not in /proc/self/status");
+    return kib * 1024;
+}
+
+// How far above what was resident before it the process's resident memory rose
+// during one call of work(), in bytes: the peak is reset first (writing 5 to
+// /proc/self/clear_refs), then read after the call.
+template <class Work>
+double PeakResidentBytes(Work&& work) {
+    std::FILE* clear = std::fopen("/proc/self/clear_refs", "w");
+    if (!clear || std::fputs("5", clear) < 0 || std::fclose(clear) != 0) {
+        throw std::runtime_error("cannot reset the peak in /proc/self/clear_refs");
+    }
+    const double before = StatusBytes("VmRSS");
+    work();
+    return StatusBytes("VmHWM") - before;
+}
+
 inline void Print(const char* name, double value) { std::printf("%s %.9g\n", name, value); }
 
 // Integer argument `index` of the command line.

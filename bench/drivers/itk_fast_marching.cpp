@@ -2,8 +2,9 @@
 // 1 is a trial point at 0, the speed is 1 everywhere, the spacing 1.
 //   itk_fast_marching <volume.u8> d0 d1 d2 runs <distance.f64>
 // Each timed run collects the trial points and runs the filter, as a caller
-// does. Prints "seconds" (the median) and writes the last run's distances in
-// the volume's order (d0 fastest).
+// does. Prints "seconds" (the median) and "peak_mb" (how far the resident
+// memory rose during one more run, its output included, in MiB) and writes the
+// last run's distances in the volume's order (d0 fastest).
 #include <itkFastMarchingImageFilter.h>
 #include <itkImage.h>
 #include <itkMultiThreaderBase.h>
@@ -52,6 +53,9 @@ int main(int argc, char** argv) try {
     Image::Pointer distance;
     bench::Print("seconds",
                  bench::MedianSeconds(runs, [&] { distance = FastMarching(volume, size); }));
+    distance = nullptr;
+    const double peak = bench::PeakResidentBytes([&] { distance = FastMarching(volume, size); });
+    bench::Print("peak_mb", peak / (1 << 20));
     bench::WriteRaw(argv[6], distance->GetBufferPointer(), n);
     return 0;
 } catch (const std::exception& e) {

@@ -1,11 +1,16 @@
 // The kernel against the reference transform of distance/tests/reference_transform.hpp (the
-// baseline) on three volumes: 128^3 and 256^3 with 100 random sources, and 128^3
+// baseline) on four volumes: 128^3 and 256^3, each with 100 random sources and
 // with half its voxels sources. Each round runs both once, in turns (the one that
 // went first goes second in the next round), so that a slow spell of the shared
 // machine hits both alike; the speedup of a round is baseline time / kernel time.
 // Each call writes a fresh zeroed output, as a host hands it over, and the two
 // outputs must be identical bit for bit in every round. Then the cost of polling
 // for interrupts on the 128^3 volumes (PollingCost).
+//
+// Configured with -DMEX_DISTANCE_EARLIER_DIR=<a source tree of an earlier commit>
+// (bench/CMakeLists.txt), the program also runs that commit's kernel against
+// this one in the same way (KernelAgainstEarlier; both polled, as the plug-in
+// runs them), so that a change is measured against what it replaces in one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,6 +23,13 @@
 #include "bench_driver.hpp"
 #include "distance_transform_3d.hpp"
 #include "reference_transform.hpp"
+
+#ifdef MEX_DISTANCE_EARLIER
+// The earlier commit's kernel, built with its names prefixed (bench/CMakeLists.txt).
+template <class TVoxel, class TDistance>
+bool EarlierDistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
+                                InterruptQuery interrupt);
+#endif
 
 namespace {
 
@@ -39,16 +51,19 @@ Volume RandomSources(int side, unsigned seed, const char* label) {
     return v;
 }
 
-Volume HalfSources() {
-    Volume v{{128, 128, 128}, std::vector<unsigned char>(size_t{128} * 128 * 128), "128^3, 50%"};
+Volume HalfSources(int side, const char* label) {
+    const size_t n = size_t{1} * side * side * side;
+    Volume v{{side, side, side}, std::vector<unsigned char>(n), label};
     std::mt19937 rng(2025);
     for (auto& x : v.voxels) x = rng() & 1;
     return v;
 }
 
+// Made on first use: 0 and 1 at 128^3, 2 and 3 at 256^3.
 const Volume& Get(int which) {
-    static const Volume volumes[] = {RandomSources(128, 2023, "128^3, 100 sources"), HalfSources(),
-                                     RandomSources(256, 2024, "256^3, 100 sources")};
+    static const Volume volumes[] = {
+        RandomSources(128, 2023, "128^3, 100 sources"), HalfSources(128, "128^3, 50%"),
+        RandomSources(256, 2024, "256^3, 100 sources"), HalfSources(256, "256^3, 50%")};
     return volumes[which];
 }
 
@@ -89,28 +104,29 @@ double Seconds(void (*run)(const Volume&, double*), const Volume& v, double* out
     });
 }
 
-// The reported time is the kernel's; the counters give the baseline's median and
-// the least and the median speedup over the rounds.
-void BM_KernelAgainstBaseline(benchmark::State& state) {
+// The reported time is the kernel's; the counters give the other side's median
+// and the least and the median speedup (other / kernel) over the rounds.
+void BM_KernelAgainst(benchmark::State& state, void (*kernel)(const Volume&, double*),
+                      void (*other)(const Volume&, double*)) {
     const Volume& v = Get(static_cast<int>(state.range(0)));
     const size_t n = v.voxels.size();
-    std::vector<double> kernel, baseline, speedup;
+    std::vector<double> kernel_s, other_s, speedup;
     for (auto _ : state) {
-        Output k(n), b(n);
-        const bool kernel_first = kernel.size() % 2 == 0;
-        if (kernel_first) kernel.push_back(Seconds(RunKernel, v, k.data));
-        baseline.push_back(Seconds(RunBaseline, v, b.data));
-        if (!kernel_first) kernel.push_back(Seconds(RunKernel, v, k.data));
-        speedup.push_back(baseline.back() / kernel.back());
-        state.SetIterationTime(kernel.back());
-        if (std::memcmp(k.data, b.data, n * sizeof(double)) != 0) {
-            state.SkipWithError("kernel and baseline outputs differ");
+        Output k(n), o(n);
+        const bool kernel_first = kernel_s.size() % 2 == 0;
+        if (kernel_first) kernel_s.push_back(Seconds(kernel, v, k.data));
+        other_s.push_back(Seconds(other, v, o.data));
+        if (!kernel_first) kernel_s.push_back(Seconds(kernel, v, k.data));
+        speedup.push_back(other_s.back() / kernel_s.back());
+        state.SetIterationTime(kernel_s.back());
+        if (std::memcmp(k.data, o.data, n * sizeof(double)) != 0) {
+            state.SkipWithError("the two outputs differ");
             break;
         }
     }
     if (speedup.empty()) return;
-    state.counters["baseline_ms"] = 1e3 * bench::Median(baseline);
-    state.counters["kernel_ms"] = 1e3 * bench::Median(kernel);
+    state.counters["other_ms"] = 1e3 * bench::Median(other_s);
+    state.counters["kernel_ms"] = 1e3 * bench::Median(kernel_s);
     state.counters["speedup_min"] = *std::min_element(speedup.begin(), speedup.end());
     state.counters["speedup_median"] = bench::Median(speedup);
     state.SetLabel(v.label);
@@ -120,9 +136,31 @@ void Rounds(benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond);
 }
 
-// A 256^3 round takes about a minute.
-BENCHMARK(BM_KernelAgainstBaseline)->Arg(0)->Arg(1)->Iterations(9)->Apply(Rounds);
-BENCHMARK(BM_KernelAgainstBaseline)->Arg(2)->Iterations(5)->Apply(Rounds);
+// A 256^3 round of the baseline takes up to half a minute.
+BENCHMARK_CAPTURE(BM_KernelAgainst, Baseline, RunKernel, RunBaseline)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(9)
+    ->Apply(Rounds);
+BENCHMARK_CAPTURE(BM_KernelAgainst, Baseline, RunKernel, RunBaseline)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(5)
+    ->Apply(Rounds);
+
+#ifdef MEX_DISTANCE_EARLIER
+void RunEarlier(const Volume& v, double* out) {
+    EarlierDistanceTransform3D<unsigned char, double>(v.voxels.data(), out, v.dims,
+                                                      &InterruptPending);
+}
+BENCHMARK_CAPTURE(BM_KernelAgainst, Earlier, RunPolled, RunEarlier)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(3)
+    ->Iterations(11)
+    ->Apply(Rounds);
+#endif
 
 // The polled kernel against the one without a query, whose loops carry no poll:
 // the median over pairs of rounds of their time ratio, as a cost in percent.

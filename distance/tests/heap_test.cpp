@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <new>
 #include <random>
@@ -39,7 +40,7 @@ struct ScriptCase {
 
 std::vector<Heap::SHeapEntry> Snapshot(const Heap& h) {
     std::vector<Heap::SHeapEntry> s;
-    for (int i = 0; i < h.Count(); ++i) s.push_back(h.At(i));
+    for (std::int64_t i = 0; i < h.Count(); ++i) s.push_back(h.At(i));
     return s;
 }
 
@@ -133,16 +134,21 @@ TEST(HeapConstruction, NegativeCapacityFailsTheAllocation) {
     EXPECT_THROW(Heap(-1), std::bad_alloc);
 }
 
-// Growing keeps the array, so the heap goes on exactly as one that had the larger
-// capacity from the start (tied values make any reordering visible).
-TEST(HeapGrowth, KeepsTheArrayAndTheOrder) {
-    Heap grown(4), roomy(64);
+// A heap whose slots move whole to a larger block (as a remapping of their pages
+// moves them) goes on exactly as one that had the larger capacity from the
+// start (tied values make any reordering visible).
+TEST(HeapGrowth, RebasedHeapKeepsTheArrayAndTheOrder) {
+    std::vector<Heap::SHeapEntry> block(4);
+    Heap grown(block.data(), 4), roomy(64);
     const double values[] = {1.0, 0.5, 1.0, 0.5, 1.0, 0.5, 0.25, 1.0, 0.5, 0.25};
     int key = 0;
     for (const double v : values) {
         if (grown.IsFull()) {
             const auto before = Snapshot(grown);
-            grown.Grow(2 * grown.Capacity());
+            std::vector<Heap::SHeapEntry> larger(2 * block.size());
+            std::copy(block.begin(), block.end(), larger.begin());
+            block.swap(larger);
+            grown.Rebase(block.data(), static_cast<int>(block.size()));
             ASSERT_TRUE(SameEntries(before, Snapshot(grown)));
         }
         grown.Insert(key, v);

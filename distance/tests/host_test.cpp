@@ -13,7 +13,7 @@
 #include "refusals.hpp"
 #include "testhost.hpp"
 
-#if TESTHOST_ELF
+#if TESTHOST_ELF || defined(_WIN32)
 #include "heap_faults.hpp"
 #endif
 
@@ -94,19 +94,6 @@ TEST(DistanceHost, RefusalTable) {
               std::vector<std::string>{});
 }
 
-// 2^31 voxels: the input's block is reserved but never touched.
-TEST(DistanceHost, RefusesTwoToThe31VoxelsBeforeOutput) {
-    Array input = Volume({1024, 1024, 2048});
-    ASSERT_NE(input, nullptr);
-    auto r = testhost::plugin_under_test().call(1, {input.get()});
-    ASSERT_TRUE(r.raised);
-    EXPECT_EQ(r.identifier, std::string(kName) + ":tooLarge");
-    EXPECT_EQ(r.message, "The input matrix must have fewer than 2^31 elements!");
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"mxGetNumberOfDimensions_700", "mxGetClassID",
-                                                 "mxGetDimensions_700", "mexErrMsgIdAndTxt"}));
-    EXPECT_FALSE(r.allocated());
-}
-
 TEST(DistanceHost, CentreSourceThroughTheHost) {
     Array v = Volume({5, 5, 5});
     testhost::data<std::uint8_t>(v.get())[62] = 1;              // (2, 2, 2)
@@ -165,36 +152,68 @@ TEST(DistanceHost, InterruptStopsTheCallAtAnyPoll) {
     testhost::ExpectInterruptibleAtEveryPoll(testhost::plugin_under_test(), kName, 1, {v.get()});
 }
 
-// Each of the kernel's requests for scratch memory in turn fails: arrays from the
-// process heap or reserved address space, whichever the platform gives it. The
-// call ends with the host error, and after every call, failed or not, every
-// block and mapping the kernel took is released; the output array belongs to
-// the host.
-// Only ELF lets the test program replace the plug-in's operator new[] and mmap.
-#if TESTHOST_ELF
-TEST(DistanceHost, ScratchMemoryFailureBecomesAHostError) {
+// Each of the kernel's requests for scratch memory in turn fails (its heap's
+// first block, its state array, each growth of its heap; on Windows each
+// reservation and each commit), either alone or with every request after it. Alone, a refused
+// doubling of the heap is made up for by a smaller growth and the call gives the full result;
+// otherwise the call ends with the host error. After every call, failed or not, every block and
+// mapping the kernel took is released; the output array belongs to the host.
+// Linux: the plug-in's operator new[], mmap and mremap; Windows: its VirtualAlloc.
+#if TESTHOST_ELF || defined(_WIN32)
+struct FaultMode {
+    const char* name;
+    void (*arm)(std::size_t nth);
+    bool growth_recovers;  // whether some failed request still lets the call succeed
+};
+
+class ScratchFaults : public testing::TestWithParam<FaultMode> {};
+
+TEST_P(ScratchFaults, EndInOutOfMemoryOrTheFullResult) {
+    const FaultMode& mode = GetParam();
+#ifdef _WIN32
+    testhost::plugin_under_test();  // loaded, so that its imports can be redirected
+    static const bool watched = (testhost::heap::watch(MEX_PLUGIN_PATH), true);
+    static_cast<void>(watched);
+#endif
     Array v = Checkerboard(16);
-    int failing = 1;
+    const auto full = testhost::plugin_under_test().call(1, {v.get()});
+    ASSERT_FALSE(full.raised) << full.message;
+    const double* want = testhost::data<double>(full.outputs[0].get());
+    const std::size_t n = testhost::element_count(full.outputs[0].get());
+    int failing = 1, recovered = 0;
     for (; failing < 100; ++failing) {
         SCOPED_TRACE(testing::Message() << "request " << failing);
-        testhost::heap::arm(static_cast<std::size_t>(failing));
+        mode.arm(static_cast<std::size_t>(failing));
         auto r = testhost::plugin_under_test().call(1, {v.get()});
         const bool exhausted = testhost::heap::failed();
         testhost::heap::arm(0);
         EXPECT_EQ(testhost::heap::live(), 0);
         EXPECT_EQ(r.leaked_blocks, 0u);
-        if (!exhausted) {  // the call got through
+        if (!exhausted) {  // the call made fewer requests
             EXPECT_FALSE(r.raised) << r.message;
             break;
         }
-        ASSERT_TRUE(r.raised);
+        if (!r.raised) {
+            ++recovered;
+            EXPECT_EQ(
+                std::memcmp(testhost::data<double>(r.outputs[0].get()), want, n * sizeof(double)),
+                0);
+            continue;
+        }
         EXPECT_EQ(r.identifier, std::string(kName) + ":outOfMemory");
         EXPECT_EQ(r.message, "Out of memory.");
         EXPECT_EQ(r.calls.back(), "mexErrMsgIdAndTxt");
     }
-    EXPECT_GT(failing, 1) << "no request for scratch memory failed";
+    EXPECT_GT(failing, 3) << "fewer requests than the heap, the state array and a growth";
     EXPECT_LT(failing, 100) << "the call never got through";
+    EXPECT_EQ(recovered > 0, mode.growth_recovers);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, ScratchFaults,
+    testing::Values(FaultMode{"one_refused", testhost::heap::arm, true},
+                    FaultMode{"all_refused_from_then_on", testhost::heap::arm_from, false}),
+    [](const testing::TestParamInfo<FaultMode>& info) { return info.param.name; });
 
 #endif
 

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <exception>
 #include <random>
-#include <stdexcept>
 #include <vector>
 
 #include "distance_transform_3d.hpp"
@@ -264,12 +263,6 @@ TEST(DistanceTransform, MatchesTheReferenceOnRandomVolumes) {
         const auto d = Transform(vol, seed % 2 ? &NeverInterrupted : nullptr);
         ASSERT_TRUE(Identical(d, Reference(vol)));
     }
-}
-
-TEST(DistanceTransform, RefusesTwoToThe31Voxels) {
-    const int dims[3] = {2048, 1024, 1024};
-    auto transform = [&] { DistanceTransform3D<unsigned char, double>(nullptr, nullptr, dims); };
-    EXPECT_THROW(transform(), std::length_error);
 }
 
 }  // namespace

@@ -55,6 +55,28 @@ inner = D(2:7, 2:7, 2:7);
 assert (inner(BW(2:7, 2:7, 2:7) == 1), zeros (108, 1));
 assert (inner(BW(2:7, 2:7, 2:7) == 0), repmat (1 / sqrt (3), 108, 1), 1e-15);
 
+## Under an address-space limit, as cluster jobs run: 500 MiB hold octave-cli
+## (about 180 MB), BW (8 MB), D (64 MB) and the scratch that a single source
+## needs (8 MB of state, a queue of a few MB), and the result is the one
+## without the limit.
+BW = zeros (200, 200, 200, "uint8");
+BW(100, 100, 100) = 1;
+unlimited = sev_distance_transform_3d_dll (BW);
+limited_file = [tempname() ".bin"];
+child = sprintf (["addpath ('%s'); load_plugins (); BW = zeros (200, 200, 200, 'uint8');" ...
+                  " BW(100, 100, 100) = 1; D = sev_distance_transform_3d_dll (BW);" ...
+                  " save ('-binary', '%s', 'D');"], getenv ("MEX_OCTAVE_TEST_LIB"), limited_file);
+[status, output] = system (sprintf ("prlimit --as=%d %s --norc --no-history --eval \"%s\" 2>&1",
+                                    500 * 2^20, fullfile (OCTAVE_HOME (), "bin", "octave-cli"),
+                                    child));
+if (status != 0)
+  error ("the call under the limit failed (status %d):\n%s", status, output);
+endif
+limited = load (limited_file).D;
+delete (limited_file);
+assert (isequal (limited, unlimited));
+clear unlimited limited;
+
 ## Refusals, each followed by a call that must still work.
 BW = zeros (5, 5, 5, "uint8");
 BW(3, 3, 3) = 1;

@@ -7,19 +7,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 
+#include "heap_fault_plan.hpp"
+
 namespace testhost::heap {
 namespace {
-
-std::size_t countdown = 0;  // plug-in requests until the one that fails; 0: none
-bool armed_failure_happened = false;
-std::size_t request_count = 0;
-constexpr int kTracked = 256;
-void* tracked[kTracked];  // plug-in blocks and mappings not yet released
-int tracked_count = 0;
 
 bool FromPlugin(void* return_address) {
     Dl_info info;
@@ -28,41 +24,14 @@ bool FromPlugin(void* return_address) {
     return n > 7 && std::strcmp(info.dli_fname + n - 7, ".mexa64") == 0;
 }
 
-// Counts a plug-in's request; true when it is the one armed to fail.
-bool Fails(bool plugin) {
-    if (!plugin) return false;
-    ++request_count;
-    if (countdown > 0 && --countdown == 0) {
-        armed_failure_happened = true;
-        return true;
-    }
-    return false;
-}
+// Counts a request; true when it comes from a plug-in and is to fail.
+bool Fails(bool plugin) { return plugin && plan::Fails(); }
 
 void Track(bool plugin, void* p) {
-    if (!plugin) return;
-    if (tracked_count == kTracked) std::abort();
-    tracked[tracked_count++] = p;
-}
-
-void Untrack(void* p) {
-    for (int i = 0; i < tracked_count; ++i) {
-        if (tracked[i] == p) {
-            tracked[i] = tracked[--tracked_count];
-            return;
-        }
-    }
+    if (plugin) plan::Track(p);
 }
 
 }  // namespace
-
-void arm(std::size_t nth) {
-    countdown = nth;
-    armed_failure_happened = false;
-}
-bool failed() { return armed_failure_happened; }
-std::size_t requests() { return request_count; }
-int live() { return tracked_count; }
 
 __attribute__((noinline)) void* Allocate(std::size_t size, void* caller) {
     const bool plugin = FromPlugin(caller);
@@ -75,7 +44,7 @@ __attribute__((noinline)) void* Allocate(std::size_t size, void* caller) {
 
 __attribute__((noinline)) void Release(void* block) {
     if (!block) return;
-    Untrack(block);
+    plan::Untrack(block);
     std::free(block);
 }
 
@@ -92,9 +61,22 @@ void* Map(void* address, std::size_t length, int protection, int flags, int fd, 
     return p;
 }
 
+// A mapping that grows keeps being tracked, at its new address when it moves.
+void* Remap(void* address, std::size_t length, std::size_t larger, int flags, void* moved_to,
+            void* caller) {
+    if (Fails(FromPlugin(caller))) {
+        errno = ENOMEM;
+        return MAP_FAILED;
+    }
+    void* p =
+        reinterpret_cast<void*>(syscall(SYS_mremap, address, length, larger, flags, moved_to));
+    if (p != MAP_FAILED && p != address) plan::Moved(address, p);
+    return p;
+}
+
 int Unmap(void* address, std::size_t length) {
     const int status = static_cast<int>(syscall(SYS_munmap, address, length));
-    if (status == 0) Untrack(address);
+    if (status == 0) plan::Untrack(address);
     return status;
 }
 
@@ -130,7 +112,7 @@ void operator delete[](void* block, std::size_t) noexcept { Release(block); }
 void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block); }
 void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block); }
 
-// Mappings made through the C library's mmap and munmap, the plug-ins'
+// Mappings made through the C library's mmap, mremap and munmap, the plug-ins'
 // reservations among them (the C library's own allocator maps memory without
 // coming here).
 extern "C" __attribute__((visibility("default"), noinline)) void* mmap(void* address,
@@ -139,6 +121,20 @@ extern "C" __attribute__((visibility("default"), noinline)) void* mmap(void* add
                                                                        int fd, off_t offset) {
     return testhost::heap::Map(address, length, protection, flags, fd, offset,
                                __builtin_return_address(0));
+}
+extern "C" __attribute__((visibility("default"), noinline)) void* mremap(void* address,
+                                                                         std::size_t length,
+                                                                         std::size_t larger,
+                                                                         int flags, ...) {
+    void* moved_to = nullptr;
+    if (flags & MREMAP_FIXED) {
+        va_list rest;
+        va_start(rest, flags);
+        moved_to = va_arg(rest, void*);
+        va_end(rest);
+    }
+    return testhost::heap::Remap(address, length, larger, flags, moved_to,
+                                 __builtin_return_address(0));
 }
 extern "C" __attribute__((visibility("default"))) int munmap(void* address, std::size_t length) {
     return testhost::heap::Unmap(address, length);

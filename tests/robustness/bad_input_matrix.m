@@ -91,8 +91,6 @@ function [expected, outputs] = distance_expect (args, nout)
     expected = {"notUint8", "The input matrix must be of type UINT8!"};
   elseif (huge_dimensions (args{1}))
     expected = too_large ();
-  elseif (numel (args{1}) >= 2^31)
-    expected = {"tooLarge", "The input matrix must have fewer than 2^31 elements!"};
   endif
 endfunction
 

@@ -1,7 +1,8 @@
 // Out of memory at each allocation of a call in turn, for every plug-in: first
 // through the test host (mxCreate*, mxCalloc), then from the process (the
-// plug-ins' operator new and mmap, replaced in this executable: heap_faults.hpp;
-// tests/linux/check_elf.sh checks that no plug-in calls the C allocator).
+// plug-ins' operator new, mmap and mremap, replaced in this executable: heap_faults.hpp;
+// tests/linux/check_elf.sh checks that no plug-in calls the C allocator), where from
+// the failing request on the process has no memory left.
 // Each such call must end with a host error and leave nothing allocated: no host block, no heap
 // block, no array once the host has dropped the outputs of the failed call.
 #include <dlfcn.h>
@@ -66,8 +67,8 @@ std::vector<Array> CubeAndLabel() {
     return in;
 }
 
-// Dense sources, the most heap entries per voxel. The kernel's scratch is
-// reserved address space (mmap) where the system offers it.
+// Dense sources, the most heap entries per voxel: the kernel's heap grows
+// (mremap) beyond its first block.
 std::vector<Array> Checkerboard() {
     std::vector<Array> in;
     in.push_back(Filled(mxUINT8_CLASS, {16, 16, 16},
@@ -109,7 +110,7 @@ void Arm(Source source, std::size_t nth) {
     if (source == Source::kHost) {
         testhost::faults::fail_host_allocation(nth);
     } else {
-        testhost::heap::arm(nth);
+        testhost::heap::arm_from(nth);
     }
 }
 

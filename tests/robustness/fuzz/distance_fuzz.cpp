@@ -21,10 +21,6 @@ Refusal Expected(const Call& c) {
         return {"notUint8", "The input matrix must be of type UINT8!"};
     }
     if (!fuzz::FitsDimensions(volume)) return fuzz::kTooLarge;
-    const std::vector<int> d = testhost::dims(volume);
-    if (std::int64_t{d[0]} * d[1] * d[2] >= (std::int64_t{1} << 31)) {
-        return {"tooLarge", "The input matrix must have fewer than 2^31 elements!"};
-    }
     return {};
 }
 
