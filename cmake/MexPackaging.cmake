@@ -130,8 +130,11 @@ function(mex_add_octave_package)
   _mex_package_makefile(${CMAKE_BINARY_DIR}/package-files/Makefile "${plugins}")
 
   # Everything the Makefile compiles: the gateway, each source's folder (sources
-  # and headers, not tests) and the generated DEFUN_DLD files; the help files go
-  # beside the .oct files.
+  # and headers, not tests) and the generated DEFUN_DLD files. The .oct files
+  # carry the help texts; each help file goes into inst/ as <name>.cc-tst, where
+  # `test <name>` and `pkg test` find its %! blocks: as a .m it would be a script
+  # that shadows the .oct whenever its folder is the current one, as it is
+  # while `pkg test` runs.
   set(copy_commands)
   set(dirs gateway)
   set(depends)
@@ -145,7 +148,8 @@ function(mex_add_octave_package)
       get_filename_component(d ${r} DIRECTORY)
       list(APPEND dirs ${d})
     endforeach()
-    list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy ${help} ${defun} ${stage}/src/)
+    list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy ${defun} ${stage}/src/
+                              COMMAND ${CMAKE_COMMAND} -E copy ${help} ${stage}/inst/${name}.cc-tst)
   endforeach()
   list(REMOVE_DUPLICATES dirs)
   foreach(d ${dirs})
@@ -162,7 +166,7 @@ function(mex_add_octave_package)
 
   add_custom_command(OUTPUT ${tarball}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/src
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/src ${stage}/inst
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION
             ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX
             ${PROJECT_SOURCE_DIR}/packaging/octave/post_install.m ${stage}/

@@ -167,7 +167,7 @@ function(_mex_octave_native name help)
   set(script ${MEX_EXPORTS_DIR}/octFunction.map)
   set_target_properties(${name}_oct PROPERTIES
     PREFIX "" SUFFIX .oct OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY ${outdir}
-    SKIP_BUILD_RPATH ON LINK_DEPENDS ${script})
+    SKIP_BUILD_RPATH ON LINK_DEPENDS "${script};${help}")  # relinked, so the copy below stays current
   target_link_options(${name}_oct PRIVATE -Wl,--version-script=${script} -Wl,--no-undefined)
   add_custom_command(TARGET ${name}_oct POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} ${outdir}/
