@@ -151,9 +151,10 @@ function(_mex_exports target)
   endif()
 endfunction()
 
-# The native Octave flavour: the entry point and kernels as for any host, with the
-# DEFUN_DLD generated from the help file; G<name> alone is exported.
-function(_mex_octave_native name help)
+# The native Octave flavour: a mexFunction's sources (an entry point and kernels
+# as for any host) with the DEFUN_DLD generated from the help file, into
+# <dir>/<name>.oct beside a copy of the help file; G<name> alone is exported.
+function(mex_add_octave_function name help outdir)
   set(defun ${CMAKE_CURRENT_BINARY_DIR}/${name}_oct.cc)
   add_custom_command(OUTPUT ${defun}
     COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DHELP=${help} -DOUTPUT=${defun}
@@ -163,7 +164,6 @@ function(_mex_octave_native name help)
   target_link_libraries(${name}_oct PRIVATE mex_octave_native mex_shipped_options)
   target_link_directories(${name}_oct PRIVATE ${MEX_OCTAVE_LIB_DIR})
   target_link_libraries(${name}_oct PRIVATE octinterp octave)
-  set(outdir ${CMAKE_BINARY_DIR}/octave)
   set(script ${MEX_EXPORTS_DIR}/octFunction.map)
   set_target_properties(${name}_oct PROPERTIES
     PREFIX "" SUFFIX .oct OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY ${outdir}
@@ -219,7 +219,7 @@ function(add_mex_plugin name)
     target_link_directories(${name}_octave PRIVATE ${MEX_OCTAVE_LIB_DIR})
     target_link_libraries(${name}_octave PRIVATE octinterp octave)
     _mex_flavour(${name}_octave ${name} .mex ${MEX_OCTAVE_MEX_DIR} ${help})
-    _mex_octave_native(${name} ${help} ${P_SOURCES})
+    mex_add_octave_function(${name} ${help} ${CMAKE_BINARY_DIR}/octave ${P_SOURCES})
     target_link_libraries(${name}_oct PRIVATE ${P_LIBS})
   endif()
 
