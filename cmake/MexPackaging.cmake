@@ -169,7 +169,7 @@ function(mex_add_octave_package)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/src ${stage}/inst
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION
             ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX
-            ${PROJECT_SOURCE_DIR}/packaging/octave/post_install.m ${stage}/
+            ${stage}/
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/Makefile ${stage}/src/
     ${copy_commands}
     COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
@@ -177,7 +177,6 @@ function(mex_add_octave_package)
     DEPENDS ${depends} ${PROJECT_SOURCE_DIR}/packaging/octave/DESCRIPTION.in
             ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING
             ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX
-            ${PROJECT_SOURCE_DIR}/packaging/octave/post_install.m
     COMMENT "Octave package ${tarball}"
     VERBATIM)
   add_custom_target(octave_package ALL DEPENDS ${tarball})

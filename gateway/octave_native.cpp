@@ -10,6 +10,7 @@
 #include "octave_native.hpp"
 
 #include <octave/oct.h>
+#include <octave/ov-bool-mat.h>
 #include <octave/ov-flt-re-mat.h>
 #include <octave/ov-int16.h>
 #include <octave/ov-int32.h>
@@ -160,38 +161,59 @@ void* HeldElements(mxArray_tag& array, Typed typed) {
     return elements;
 }
 
+// The Octave types of a class whose elements have the host's layout: its
+// array (Typed) and the value that holds one (Value).
+template <class TypedArray, class ValueType>
+struct Kind {
+    using Typed = TypedArray;
+    using Value = ValueType;
+};
+
+// visit(Kind<...>()) for the classes of logical and real numeric arrays;
+// otherwise(), for any other class.
+template <class Visit, class Otherwise>
+auto WithKind(int class_id, Visit&& visit, Otherwise&& otherwise) {
+    switch (class_id) {
+        case mxLOGICAL_CLASS:
+            return visit(Kind<boolNDArray, octave_bool_matrix>());
+        case mxDOUBLE_CLASS:
+            return visit(Kind<NDArray, octave_matrix>());
+        case mxSINGLE_CLASS:
+            return visit(Kind<FloatNDArray, octave_float_matrix>());
+        case mxINT8_CLASS:
+            return visit(Kind<int8NDArray, octave_int8_matrix>());
+        case mxUINT8_CLASS:
+            return visit(Kind<uint8NDArray, octave_uint8_matrix>());
+        case mxINT16_CLASS:
+            return visit(Kind<int16NDArray, octave_int16_matrix>());
+        case mxUINT16_CLASS:
+            return visit(Kind<uint16NDArray, octave_uint16_matrix>());
+        case mxINT32_CLASS:
+            return visit(Kind<int32NDArray, octave_int32_matrix>());
+        case mxUINT32_CLASS:
+            return visit(Kind<uint32NDArray, octave_uint32_matrix>());
+        case mxINT64_CLASS:
+            return visit(Kind<int64NDArray, octave_int64_matrix>());
+        case mxUINT64_CLASS:
+            return visit(Kind<uint64NDArray, octave_uint64_matrix>());
+        default:
+            return otherwise();
+    }
+}
+
 // An input's elements, shared with the caller's array: null for the classes
 // whose host layout differs from Octave's (complex, sparse, char) and for
 // those without elements.
 void* InputElements(mxArray_tag& array) {
     const octave_value& v = array.value;
     if (v.iscomplex() || v.issparse()) return nullptr;
-    switch (mexgate::native::class_id(&array)) {
-        case mxLOGICAL_CLASS:
-            return HeldElements(array, v.bool_array_value());
-        case mxDOUBLE_CLASS:
-            return HeldElements(array, v.array_value());
-        case mxSINGLE_CLASS:
-            return HeldElements(array, v.float_array_value());
-        case mxINT8_CLASS:
-            return HeldElements(array, v.int8_array_value());
-        case mxUINT8_CLASS:
-            return HeldElements(array, v.uint8_array_value());
-        case mxINT16_CLASS:
-            return HeldElements(array, v.int16_array_value());
-        case mxUINT16_CLASS:
-            return HeldElements(array, v.uint16_array_value());
-        case mxINT32_CLASS:
-            return HeldElements(array, v.int32_array_value());
-        case mxUINT32_CLASS:
-            return HeldElements(array, v.uint32_array_value());
-        case mxINT64_CLASS:
-            return HeldElements(array, v.int64_array_value());
-        case mxUINT64_CLASS:
-            return HeldElements(array, v.uint64_array_value());
-        default:
-            return nullptr;
-    }
+    return WithKind(
+        mexgate::native::class_id(&array),
+        [&](auto kind) {
+            using Typed = typename decltype(kind)::Typed;
+            return HeldElements(array, octave_value_extract<Typed>(v));
+        },
+        []() -> void* { return nullptr; });
 }
 
 // Releases a block from std::allocator until an Octave array owns it.
@@ -201,51 +223,29 @@ struct Deallocate {
     void operator()(T* block) const { std::allocator<T>().deallocate(block, count); }
 };
 
-// A new zero-filled Octave array of dimensions dv, class Typed, value type Value,
+// A new zero-filled Octave array of dimensions dv, of a kind of WithKind,
 // owned by the current call. Its elements are a block of std::allocator's (the
-// allocator an Octave array of the class releases its elements with), zeroed
-// with memset and then given to the array.
-template <class Typed, class Value>
+// allocator an Octave array releases its elements with), zeroed with memset,
+// not element by element, and then given to the array.
+template <class Kind>
 mxArray_tag* Created(const dim_vector& dv) {
-    using T = typename Typed::element_type;
+    using T = typename Kind::Typed::element_type;
     const auto count = static_cast<std::size_t>(dv.safe_numel());
     std::unique_ptr<T, Deallocate<T>> block(std::allocator<T>().allocate(count),
                                             Deallocate<T>{count});
     std::memset(static_cast<void*>(block.get()), 0, count * sizeof(T));
-    const Typed typed(Array<T>(block.get(), dv));
-    block.release();
-    T* elements = const_cast<T*>(typed.data());
-    return Call::current().adopt(octave_value(new Value(typed)), elements);
+    const typename Kind::Typed typed(Array<T>(block.get(), dv));
+    T* elements = block.release();  // the array's now, shared with the value below
+    return Call::current().adopt(octave_value(new typename Kind::Value(typed)), elements);
 }
 
 mxArray_tag* CreatedOfClass(const dim_vector& dv, int class_id) {
-    switch (class_id) {
-        case mxDOUBLE_CLASS:
-            return Created<NDArray, octave_matrix>(dv);
-        case mxSINGLE_CLASS:
-            return Created<FloatNDArray, octave_float_matrix>(dv);
-        case mxINT8_CLASS:
-            return Created<int8NDArray, octave_int8_matrix>(dv);
-        case mxUINT8_CLASS:
-            return Created<uint8NDArray, octave_uint8_matrix>(dv);
-        case mxINT16_CLASS:
-            return Created<int16NDArray, octave_int16_matrix>(dv);
-        case mxUINT16_CLASS:
-            return Created<uint16NDArray, octave_uint16_matrix>(dv);
-        case mxINT32_CLASS:
-            return Created<int32NDArray, octave_int32_matrix>(dv);
-        case mxUINT32_CLASS:
-            return Created<uint32NDArray, octave_uint32_matrix>(dv);
-        case mxINT64_CLASS:
-            return Created<int64NDArray, octave_int64_matrix>(dv);
-        case mxUINT64_CLASS:
-            return Created<uint64NDArray, octave_uint64_matrix>(dv);
-        default:
-            mexgate::fail("internal", "Outputs must be of a numeric class.");
-    }
+    return WithKind(
+        class_id, [&](auto kind) { return Created<decltype(kind)>(dv); },
+        []() -> mxArray_tag* { mexgate::fail("internal", "Outputs must be logical or numeric."); });
 }
 
-// The calls's inputs, each a view of the caller's argument. Ranges are the one
+// The call's inputs, each a view of the caller's argument. Ranges are the one
 // kind of argument made into an array first, as Octave's MEX interface does.
 std::vector<const mxArray_tag*> Inputs(Call& call, const octave_value_list& args) {
     std::vector<const mxArray_tag*> inputs;

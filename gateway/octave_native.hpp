@@ -26,7 +26,7 @@ bool is_complex(const mxArray_tag* array);
 bool is_sparse(const mxArray_tag* array);
 double scalar(const mxArray_tag* array);
 
-// A new zero-filled real numeric array, owned by the current call until it ends.
+// A new zero-filled real numeric or logical array, owned by the current call.
 mxArray_tag* create_numeric(int ndim, const int* dims, int class_id);
 
 // Blocks released when the current call ends, if not freed before.
