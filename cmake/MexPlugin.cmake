@@ -164,11 +164,14 @@ function(mex_add_octave_function name help outdir)
   target_link_libraries(${name}_oct PRIVATE mex_octave_native mex_shipped_options)
   target_link_directories(${name}_oct PRIVATE ${MEX_OCTAVE_LIB_DIR})
   target_link_libraries(${name}_oct PRIVATE octinterp octave)
-  set(script ${MEX_EXPORTS_DIR}/octFunction.map)
   set_target_properties(${name}_oct PROPERTIES
     PREFIX "" SUFFIX .oct OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY ${outdir}
-    SKIP_BUILD_RPATH ON LINK_DEPENDS "${script};${help}")  # relinked, so the copy below stays current
-  target_link_options(${name}_oct PRIVATE -Wl,--version-script=${script} -Wl,--no-undefined)
+    SKIP_BUILD_RPATH ON LINK_DEPENDS ${help})  # relinked, so the copy below stays current
+  if(NOT APPLE AND NOT WIN32)
+    set(script ${MEX_EXPORTS_DIR}/octFunction.map)
+    target_link_options(${name}_oct PRIVATE -Wl,--version-script=${script} -Wl,--no-undefined)
+    set_property(TARGET ${name}_oct APPEND PROPERTY LINK_DEPENDS ${script})
+  endif()
   add_custom_command(TARGET ${name}_oct POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} ${outdir}/
     VERBATIM)
