@@ -9,8 +9,8 @@ CI_       := $(if $(filter true,$(CI)),ci-)
 PLAIN     := $(if $(CI_),ci,plain)
 SANITIZED := $(CI_)sanitized
 FUZZ      := $(CI_)fuzz
-# What the demo runs: the Octave flavour of each plug-in.
-DEMO_TARGETS := $(addsuffix _octave,nol_binary_boundary_detection sev_distance_transform_3d_dll \
+# What the demo runs: the native Octave flavour (.oct) of each plug-in.
+DEMO_TARGETS := $(addsuffix _oct,nol_binary_boundary_detection sev_distance_transform_3d_dll \
                   seeded_path_map sev_tridiagonal_Thomas)
 # The builds' own make runs below this one: no "Entering/Leaving directory" lines.
 MAKEFLAGS += --no-print-directory

@@ -2,14 +2,15 @@
 1;
 
 ## Where things are and how much to measure, from the environment that
-## bench/run.sh sets: BENCH_PLUGINS (the Octave plug-ins), BENCH_DRIVERS (the
-## suite's programs and mex_floor), BENCH_OUT (RESULTS.md and the plots),
+## bench/run.sh sets: BENCH_PLUGINS (the .oct plug-ins), BENCH_MEX_PLUGINS (the
+## .mex plug-ins), BENCH_DRIVERS (the suite's programs, mex_floor and oct_floor), BENCH_OUT (RESULTS.md and the plots),
 ## BENCH_TMP (scratch files), BENCH_SIZE ("tiny" for a quick run), BENCH_ONLY
 ## (a comma-separated subset of boundary, distance, pathmap, tridiag). here
 ## is the suite's folder.
 function cfg = bench_config (here)
   cfg.here = here;
   cfg.plugins = getenv ("BENCH_PLUGINS");
+  cfg.mex_plugins = getenv ("BENCH_MEX_PLUGINS");
   cfg.drivers = getenv ("BENCH_DRIVERS");
   cfg.out = getenv ("BENCH_OUT");
   cfg.tmp = getenv ("BENCH_TMP");
@@ -32,6 +33,44 @@ function cfg = bench_config (here)
     cfg.orders = {10 .^ (2:7), 10 .^ (2:6)};
     cfg.photo = "/usr/lib/python3/dist-packages/skimage/data/retina.jpg";
   endif
+endfunction
+
+## Puts on the path a copy of each .mex plug-in named <name>_mex, so that both
+## flavours can be called in one session: in one folder Octave runs the .oct.
+function add_mex_copies (cfg)
+  folder = scratch (cfg, "mex");
+  mkdir (folder);
+  for f = dir (fullfile (cfg.mex_plugins, "*.mex"))'
+    [~, name] = fileparts (f.name);
+    copyfile (fullfile (cfg.mex_plugins, f.name), fullfile (folder, [name "_mex.mex"]));
+  endfor
+  addpath (folder);
+endfunction
+
+## The .mex flavour of plug-in NAME (see add_mex_copies).
+function fn = mex_plugin (name)
+  fn = str2func ([name "_mex"]);
+endfunction
+
+## Functions with mex_floor's inputs (class, dims, inputs...) that only create
+## nargout zero-filled outputs: the host floors f.mex (mex_floor, the MEX
+## interface) and f.oct (oct_floor, the .oct plug-ins' adapter), and f.zeros,
+## Octave's own allocation of the same outputs.
+function f = host_floors ()
+  f.mex = @mex_floor;
+  f.oct = @(cls, dims, varargin) oct_floor (zeros (0, cls), dims, varargin{:});
+  f.zeros = @zeros_floor;
+endfunction
+
+function varargout = zeros_floor (cls, dims, varargin)
+  for k = 1:max (nargout, 1)
+    varargout{k} = zeros (dims, cls);
+  endfor
+endfunction
+
+## The row of a group at its largest size, as a pick for add_target.
+function pick = largest_rows (g)
+  pick = [g.rows.n] == max ([g.rows.n]);
 endfunction
 
 ## Calls the timers in turn, cfg.runs(1) times over (cfg.runs(2) when the
@@ -302,8 +341,11 @@ function write_results (cfg, machine, groups, seconds)
            sprintf("median of %d runs (%d where one round of a row takes over 10 s), ", cfg.runs), ...
            "and every ratio divides two times measured in the same run, on the same input. ", ...
            "Times are wall-clock seconds on one thread. ", ...
-           "\"host floor\" is a MEX call that takes the same inputs and only creates the same ", ...
-           "outputs: the part of a plug-in's time that belongs to Octave. It writes nothing ", ...
+           "\"plug-in\" is the .oct flavour, the one an Octave user gets, and \"plug-in (.mex)\" ", ...
+           "the same sources through Octave's MEX interface. \"host floor\" is a call of ", ...
+           "that flavour that takes the same inputs and only creates the same outputs: the ", ...
+           "part of a plug-in's time that belongs to Octave; \"zeros\" is Octave's zeros () ", ...
+           "of those outputs. A floor writes nothing ", ...
            "into them, so the plug-in's time also holds the system's mapping of a new ", ...
            "output's pages on their first write. Unless a group says otherwise, the timed ", ...
            "calls of one row take turns, run after run, so that a busy moment of the machine ", ...

@@ -7,6 +7,7 @@ here = fileparts (mfilename ("fullpath"));
 source (fullfile (here, "bench_common.m"));
 cfg = bench_config (here);
 addpath (here, cfg.plugins, cfg.drivers);
+add_mex_copies (cfg);
 pkg load image
 warning ("off", "Octave:gnuplot-graphics");
 graphics_toolkit ("gnuplot");

@@ -33,9 +33,23 @@
 %                                              "The label must not be sparse." or
 %                                              "The label must not be empty."
 %   nol_binary_boundary_detection:outOfMemory  "Out of memory." (no room for B)
-%   nol_binary_boundary_detection:interrupted  "Interrupted." (Ctrl-C stops a long call; B is not set)
+%   nol_binary_boundary_detection:interrupted  "Interrupted." (MATLAB's Ctrl-C stops a long call; B is not set);
+%                                              in Octave, Ctrl-C ends the call as it ends Octave's own functions
 % Inputs after the second are ignored: a third or later input is not read.
 %
 % Example
 %   V = zeros (7, 7, 7, "uint8"); V(3:5, 3:5, 3:5) = 1;
 %   B = nol_binary_boundary_detection (V, 1);   % 26 voxels: the cube's shell
+
+%!test
+%! V = zeros (7, 7, 7, "uint8"); V(3:5, 3:5, 3:5) = 1;
+%! shell = V; shell(4, 4, 4) = 0;
+%! assert (nol_binary_boundary_detection (V, 1), shell);
+%!test
+%! ## Face neighbours count, edge and corner neighbours do not, and the voxels on
+%! ## the volume's faces are never marked (all of them hold 1 here).
+%! V = ones (5, 5, 5, "uint8"); V(3, 3, 3) = 0;
+%! faces = sub2ind ([5 5 5], [2 4 3 3 3 3], [3 3 2 4 3 3], [3 3 3 3 2 4]);
+%! assert (find (nol_binary_boundary_detection (V, 1)), sort (faces'));
+%! assert (find (nol_binary_boundary_detection (V, 0)), sub2ind ([5 5 5], 3, 3, 3));
+%!error id=nol_binary_boundary_detection:notUint8 nol_binary_boundary_detection (ones (3, 3, 3))

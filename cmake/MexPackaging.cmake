@@ -1,12 +1,13 @@
 # Installing the plug-ins, and the Octave package.
 #
 #   cmake --install <build> [--prefix P]
-#       puts every built flavour of every plug-in (.mexa64, .mex, .mexw64) and its
-#       help file into P/${MEX_INSTALL_DIR}: one folder to addpath in MATLAB or Octave
-#       (each host loads only its own extension).
+#       puts every plug-in for each host (.mexa64 and .mexw64 for MATLAB, .oct for
+#       GNU Octave) and its help file into P/${MEX_INSTALL_DIR}: one folder to addpath
+#       in MATLAB or Octave (each host loads only its own extension). The .mex flavour
+#       is the build's test of Octave's MEX interface and is not installed.
 #   cmake --build <build> --target octave_package
 #       makes <build>/mexplugins-<version>.tar.gz, which Octave's `pkg install`
-#       builds from our sources with mkoctfile --mex.
+#       builds from our sources into .oct files with mkoctfile.
 #
 # add_mex_plugin() calls mex_register_plugin(); the top-level CMakeLists.txt calls
 # mex_install_summary(), mex_install_contents() and mex_add_octave_package() once
@@ -16,7 +17,7 @@ set(MEX_INSTALL_DIR "mex" CACHE STRING "Folder, under the install prefix, of the
 
 function(mex_register_plugin name)
   cmake_parse_arguments(P "" "HELP" "SOURCES;LIBS" ${ARGN})
-  foreach(flavour matlab octave)
+  foreach(flavour matlab oct)
     if(TARGET ${name}_${flavour})
       install(TARGETS ${name}_${flavour} LIBRARY DESTINATION ${MEX_INSTALL_DIR})
     endif()
@@ -42,6 +43,7 @@ function(mex_register_plugin name)
   endforeach()
   get_filename_component(help ${P_HELP} ABSOLUTE)
   set_property(GLOBAL APPEND PROPERTY MEX_PLUGINS ${name})
+  set_property(GLOBAL PROPERTY MEX_PLUGIN_${name}_DEFUN ${CMAKE_CURRENT_BINARY_DIR}/${name}_oct.cc)
   set_property(GLOBAL PROPERTY MEX_PLUGIN_${name}_SOURCES ${sources})
   set_property(GLOBAL PROPERTY MEX_PLUGIN_${name}_HELP ${help})
 endfunction()
@@ -52,12 +54,12 @@ function(mex_install_summary)
   set(installed "${MEX_MATLAB_SUFFIX} (MATLAB)")
   set(missing)
   if(MEX_HAVE_OCTAVE)
-    string(APPEND installed ", .mex (GNU Octave)")
+    string(APPEND installed ", .oct (GNU Octave)")
   elseif(NOT MEX_BUILD_OCTAVE)
-    list(APPEND missing ".mex (GNU Octave): turned off by -DMEX_BUILD_OCTAVE=OFF")
+    list(APPEND missing ".oct (GNU Octave): turned off by -DMEX_BUILD_OCTAVE=OFF")
   else()
     mex_install_hint(hint "octave octave-dev")
-    list(APPEND missing ".mex (GNU Octave): Octave not found (${hint})")
+    list(APPEND missing ".oct (GNU Octave): Octave not found (${hint})")
   endif()
   # The .mexw64 files are cross-built on Linux alone (cmake/WindowsBuild.cmake).
   if(MEX_HAVE_WINDOWS)
@@ -83,27 +85,25 @@ function(mex_install_summary)
   endforeach()
 endfunction()
 
-# Writes the package's src/Makefile: one mkoctfile --mex rule per plug-in. Our
-# gateway/mex.h is found through -iquote, ahead of Octave's own mex.h, which only
-# the adapter includes.
+# Writes the package's src/Makefile: one mkoctfile rule per plug-in, building its
+# .oct from its generated DEFUN_DLD (<name>_oct.cc), its entry point, its kernels
+# and the native host layer. Our gateway/mex.h is found through -iquote, ahead of
+# Octave's own mex.h, which none of them includes.
 function(_mex_package_makefile file plugins)
   set(mk "# Builds the plug-ins with mkoctfile; run by Octave's pkg install.\n")
   string(APPEND mk "MKOCTFILE ?= mkoctfile\n")
   list(JOIN MEX_ARITHMETIC_FLAGS " " arithmetic)
   string(APPEND mk "FLAGS := -O3 -std=c++17 ${arithmetic} -fvisibility=hidden -iquote gateway\n")
-  # mexFunction alone exported, in the format of the installing machine's linker, as
-  # _mex_exports() (cmake/MexPlugin.cmake) chooses it.
+  # The .oct files export their Octave function alone: through a version script
+  # on ELF systems, as the CMake build links them; Apple's and Windows' linkers take
+  # no such script, and there the hidden visibility of the rest does the same.
   string(APPEND mk [=[
 UNAME ?= $(shell uname -s)
-ifeq ($(UNAME),Darwin)
-LINK := -Wl,-exported_symbols_list,gateway/exports/mexFunction.exports
-else ifneq ($(filter MINGW% MSYS%,$(UNAME)),)
-LINK := -Wl,gateway/exports/mexFunction.def
-else
-LINK := -Wl,--version-script=gateway/exports/mexFunction.map
+ifeq ($(filter Darwin MINGW% MSYS% CYGWIN%,$(UNAME)),)
+LINK := -Wl,--version-script=gateway/exports/octFunction.map
 endif
-
 ]=])
+  string(APPEND mk "HOST := octave_native.o octave_native_mex.o\n\n")
   set(all)
   set(rules)
   foreach(name ${plugins})
@@ -119,16 +119,18 @@ endif
     list(REMOVE_DUPLICATES incs)
     list(JOIN rel " " rel)
     list(JOIN incs " " incs)
-    list(APPEND all ${name}.mex)
-    string(APPEND rules "${name}.mex: ${rel} octave_adapter.o\n")
-    string(APPEND rules "\t$(MKOCTFILE) --mex $(FLAGS) ${incs} -o $@ ${rel} octave_adapter.o $(LINK)\n\n")
+    list(APPEND all ${name}.oct)
+    string(APPEND rules "${name}.oct: ${name}_oct.cc ${rel} $(HOST)\n")
+    string(APPEND rules "\t$(MKOCTFILE) $(FLAGS) ${incs} -o $@ ${name}_oct.cc ${rel} $(HOST) $(LINK)\n\n")
   endforeach()
   list(JOIN all " " all)
   string(APPEND mk "all: ${all}\n\n")
-  string(APPEND mk "octave_adapter.o: gateway/octave_adapter.cpp\n")
-  string(APPEND mk "\t$(MKOCTFILE) -c -O2 -std=c++17 -fvisibility=hidden -o $@ $<\n\n")
+  foreach(host octave_native octave_native_mex)
+    string(APPEND mk "${host}.o: gateway/${host}.cpp\n")
+    string(APPEND mk "\t$(MKOCTFILE) -c $(FLAGS) -o $@ $<\n\n")
+  endforeach()
   string(APPEND mk "${rules}")
-  string(APPEND mk "clean:\n\trm -f *.o *.mex\n\n.PHONY: all clean\n")
+  string(APPEND mk "clean:\n\trm -f *.o *.oct\n\n.PHONY: all clean\n")
   file(WRITE ${file} "${mk}")
 endfunction()
 
@@ -147,21 +149,27 @@ function(mex_add_octave_package)
                  ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION @ONLY)
   _mex_package_makefile(${CMAKE_BINARY_DIR}/package-files/Makefile "${plugins}")
 
-  # Everything the Makefile compiles: the gateway and each source's folder
-  # (sources and headers, not tests); the help files go beside the .mex files.
+  # Everything the Makefile compiles: the gateway, each source's folder (sources
+  # and headers, not tests) and the generated DEFUN_DLD files. The .oct files
+  # carry the help texts; each help file goes into inst/ as <name>.cc-tst, where
+  # `test <name>` and `pkg test` find its %! blocks: as a .m it would be a script
+  # that shadows the .oct whenever its folder is the current one, as it is
+  # while `pkg test` runs.
   set(copy_commands)
   set(dirs gateway)
   set(depends)
   foreach(name ${plugins})
     get_property(sources GLOBAL PROPERTY MEX_PLUGIN_${name}_SOURCES)
     get_property(help GLOBAL PROPERTY MEX_PLUGIN_${name}_HELP)
-    list(APPEND depends ${sources} ${help})
+    get_property(defun GLOBAL PROPERTY MEX_PLUGIN_${name}_DEFUN)
+    list(APPEND depends ${sources} ${help} ${defun})
     foreach(src ${sources})
       file(RELATIVE_PATH r ${PROJECT_SOURCE_DIR} ${src})
       get_filename_component(d ${r} DIRECTORY)
       list(APPEND dirs ${d})
     endforeach()
-    list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy ${help} ${stage}/src/)
+    list(APPEND copy_commands COMMAND ${CMAKE_COMMAND} -E copy ${defun} ${stage}/src/
+                              COMMAND ${CMAKE_COMMAND} -E copy ${help} ${stage}/inst/${name}.cc-tst)
   endforeach()
   list(REMOVE_DUPLICATES dirs)
   foreach(d ${dirs})
@@ -178,10 +186,10 @@ function(mex_add_octave_package)
 
   add_custom_command(OUTPUT ${tarball}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/src
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/src ${stage}/inst
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION
             ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX
-            ${PROJECT_SOURCE_DIR}/packaging/octave/post_install.m ${stage}/
+            ${stage}/
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/Makefile ${stage}/src/
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/Contents.m ${stage}/src/
     ${copy_commands}
@@ -191,10 +199,12 @@ function(mex_add_octave_package)
             ${CMAKE_BINARY_DIR}/package-files/Makefile ${CMAKE_BINARY_DIR}/Contents.m
             ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING
             ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX
-            ${PROJECT_SOURCE_DIR}/packaging/octave/post_install.m
     COMMENT "Octave package ${tarball}"
     VERBATIM)
   add_custom_target(octave_package ALL DEPENDS ${tarball})
+  # The generated DEFUN_DLD files come from each plug-in's .oct target.
+  list(TRANSFORM plugins APPEND _oct OUTPUT_VARIABLE oct_targets)
+  add_dependencies(octave_package ${oct_targets})
 
   # Installs the package into a temporary package prefix and calls each plug-in.
   add_test(NAME octave_package_test

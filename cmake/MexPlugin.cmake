@@ -7,7 +7,10 @@
 #     builds <name> for every host available:
 #       build/matlab/<name>.mexa64  linked against libmx/libmex (a MATLAB installation's
 #                                   with -DMatlab_ROOT_DIR, else the stand-ins of tests/host)
-#       build/octave/<name>.mex     linked against GNU Octave through gateway/octave_adapter.cpp
+#       build/octave/<name>.oct     a native Octave function (DEFUN_DLD, generated from the
+#                                   help file), through gateway/octave_native.cpp
+#       build/octave-mex/<name>.mex linked against GNU Octave's MEX interface through
+#                                   gateway/octave_adapter.cpp
 #       build/windows/<name>.mexw64 cross-built with MinGW-w64 (cmake/WindowsBuild.cmake)
 #     with the help file copied beside each; install rules and the Octave package
 #     come from cmake/MexPackaging.cmake. Built on Windows, the MATLAB flavour is the
@@ -16,7 +19,8 @@
 #                                                        GoogleTest, label "unit" unless given
 #   add_host_test(<name> PLUGIN <plugin> SOURCES ...)    the shipped plug-in in the test host,
 #                                                        label "host" (and "windows" under Wine)
-#   add_octave_test(<name> SCRIPT <file.m>)              octave-cli on build/octave, label "octave"
+#   add_octave_test(<name> SCRIPT <file.m>)              octave-cli on build/octave (.oct) and, as
+#                                                        <name>_mex, on build/octave-mex; label "octave"
 #   add_mex_benchmark(<name> SOURCES ... [LIBS ...])     a Google Benchmark program (not a test)
 # Each of them links mex_build_options (cmake/MexBuildOptions.cmake); the kernels
 # and plug-ins mex_shipped_options too.
@@ -98,19 +102,26 @@ if(MEX_BUILD_OCTAVE)
                     OUTPUT_VARIABLE MEX_OCTAVE_INCLUDE_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
     execute_process(COMMAND ${MEX_MKOCTFILE} -p OCTLIBDIR
                     OUTPUT_VARIABLE MEX_OCTAVE_LIB_DIR OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(EXISTS ${MEX_OCTAVE_INCLUDE_DIR}/mex.h)
+    if(EXISTS ${MEX_OCTAVE_INCLUDE_DIR}/mex.h AND EXISTS ${MEX_OCTAVE_INCLUDE_DIR}/oct.h)
       set(MEX_HAVE_OCTAVE ON)
     endif()
   endif()
   if(NOT MEX_HAVE_OCTAVE)
     mex_missing("GNU Octave (octave-cli, mkoctfile and its mex.h)" "octave octave-dev"
-                "The .mex files are not built; the octave test layer is reported as skipped.")
+                "The .oct and .mex files are not built; the octave test layer is reported as skipped.")
   endif()
 endif()
 if(MEX_HAVE_OCTAVE)
   add_library(mex_octave_adapter OBJECT ${PROJECT_SOURCE_DIR}/gateway/octave_adapter.cpp)
   target_include_directories(mex_octave_adapter PRIVATE ${MEX_OCTAVE_INCLUDE_DIR}/.. ${MEX_OCTAVE_INCLUDE_DIR})
   target_link_libraries(mex_octave_adapter PRIVATE mex_shipped_options)
+  # The native flavour's host layer: octave_native.cpp on Octave's headers (as system
+  # headers: their own warnings are not ours), octave_native_mex.cpp on gateway/mex.h.
+  add_library(mex_octave_native OBJECT ${PROJECT_SOURCE_DIR}/gateway/octave_native.cpp
+              ${PROJECT_SOURCE_DIR}/gateway/octave_native_mex.cpp)
+  target_include_directories(mex_octave_native SYSTEM PUBLIC ${MEX_OCTAVE_INCLUDE_DIR}/..)
+  target_link_libraries(mex_octave_native PUBLIC mex_gateway PRIVATE mex_shipped_options)
+  set(MEX_OCTAVE_MEX_DIR ${CMAKE_BINARY_DIR}/octave-mex)
 endif()
 
 # The Windows cross build of every plug-in, from a Linux build.
@@ -138,6 +149,32 @@ function(_mex_exports target)
     endif()
     set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script})
   endif()
+endfunction()
+
+# The native Octave flavour: a mexFunction's sources (an entry point and kernels
+# as for any host) with the DEFUN_DLD generated from the help file, into
+# <dir>/<name>.oct beside a copy of the help file; G<name> alone is exported.
+function(mex_add_octave_function name help outdir)
+  set(defun ${CMAKE_CURRENT_BINARY_DIR}/${name}_oct.cc)
+  add_custom_command(OUTPUT ${defun}
+    COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DHELP=${help} -DOUTPUT=${defun}
+            -P ${PROJECT_SOURCE_DIR}/cmake/MexOctaveFunction.cmake
+    DEPENDS ${help} ${PROJECT_SOURCE_DIR}/cmake/MexOctaveFunction.cmake VERBATIM)
+  add_library(${name}_oct MODULE ${defun} ${ARGN})
+  target_link_libraries(${name}_oct PRIVATE mex_octave_native mex_shipped_options)
+  target_link_directories(${name}_oct PRIVATE ${MEX_OCTAVE_LIB_DIR})
+  target_link_libraries(${name}_oct PRIVATE octinterp octave)
+  set_target_properties(${name}_oct PROPERTIES
+    PREFIX "" SUFFIX .oct OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY ${outdir}
+    SKIP_BUILD_RPATH ON LINK_DEPENDS ${help})  # relinked, so the copy below stays current
+  if(NOT APPLE AND NOT WIN32)
+    set(script ${MEX_EXPORTS_DIR}/octFunction.map)
+    target_link_options(${name}_oct PRIVATE -Wl,--version-script=${script} -Wl,--no-undefined)
+    set_property(TARGET ${name}_oct APPEND PROPERTY LINK_DEPENDS ${script})
+  endif()
+  add_custom_command(TARGET ${name}_oct POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} $<TARGET_FILE_DIR:${name}_oct>/
+    VERBATIM)
 endfunction()
 
 function(_mex_flavour target name suffix outdir help)
@@ -198,7 +235,9 @@ function(add_mex_plugin name)
     target_link_libraries(${name}_octave PRIVATE ${P_LIBS} mex_octave_adapter)
     target_link_directories(${name}_octave PRIVATE ${MEX_OCTAVE_LIB_DIR})
     target_link_libraries(${name}_octave PRIVATE octinterp octave)
-    _mex_flavour(${name}_octave ${name} .mex ${CMAKE_BINARY_DIR}/octave ${help})
+    _mex_flavour(${name}_octave ${name} .mex ${MEX_OCTAVE_MEX_DIR} ${help})
+    mex_add_octave_function(${name} ${help} ${CMAKE_BINARY_DIR}/octave ${P_SOURCES})
+    target_link_libraries(${name}_oct PRIVATE ${P_LIBS})
   endif()
 
   if(NOT WIN32)
@@ -270,21 +309,28 @@ function(add_host_test name)
   endif()
 endfunction()
 
+# MEX_OCTAVE_DIR names the folder of the flavour under test, MEX_OCTAVE_EXT its
+# extension (.oct or .mex).
 function(add_octave_test name)
   cmake_parse_arguments(T "" "SCRIPT" "" ${ARGN})
   get_filename_component(script ${T_SCRIPT} ABSOLUTE)
   if(MEX_HAVE_OCTAVE)
-    add_test(NAME ${name}
-      COMMAND ${MEX_OCTAVE_CLI} --norc --no-history --no-window-system ${script})
-    set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "MEX_OCTAVE_DIR=${CMAKE_BINARY_DIR}/octave;MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
+    foreach(flavour oct mex)
+      set(test ${name})
+      set(dir ${CMAKE_BINARY_DIR}/octave)
+      if(flavour STREQUAL "mex")
+        set(test ${name}_mex)
+        set(dir ${MEX_OCTAVE_MEX_DIR})
+      endif()
+      add_test(NAME ${test}
+        COMMAND ${MEX_OCTAVE_CLI} --norc --no-history --no-window-system ${script})
+      set_tests_properties(${test} PROPERTIES LABELS octave TIMEOUT 600
+        ENVIRONMENT "MEX_OCTAVE_DIR=${dir};MEX_OCTAVE_EXT=.${flavour};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
+    endforeach()
   elseif(MEX_BUILD_OCTAVE)
     # No Octave here: report the layer as skipped, not passed.
     add_test(NAME ${name} COMMAND sh -c "echo 'GNU Octave not found: skipped'; exit 77")
-    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
-  endif()
-  if(TEST ${name})
-    set_tests_properties(${name} PROPERTIES LABELS octave TIMEOUT 600)
+    set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS octave TIMEOUT 600)
   endif()
 endfunction()
 

@@ -103,7 +103,7 @@ class Scratch {
 public:
     Scratch(std::size_t voxels, std::int64_t heap_bound)
         : heap_(heap_bound), state_(voxels, voxels) {
-        mexgate::AdviseHugePages(state_.data(), voxels);
+        mexgate::advise_huge_pages(state_.data(), voxels);
     }
 
     unsigned char* state() const { return static_cast<unsigned char*>(state_.data()); }
@@ -223,7 +223,7 @@ bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* d
     const auto n = static_cast<std::size_t>(d0 * d1 * d2);
     const Geometry g{d0, d1, d2, {1, d0, d0 * d1}};
 
-    mexgate::AdviseHugePages(distance, n * sizeof(TDistance));
+    mexgate::advise_huge_pages(distance, n * sizeof(TDistance));
     return WithInterruptPoll(interrupt, kPollPeriod,
                              [&](auto poll) { return Transform(volume, distance, g, n, poll); });
 }

@@ -46,7 +46,8 @@
 %                                              (a dimension of 2^31 or more)
 %   sev_distance_transform_3d_dll:outOfMemory  "Out of memory." (the state array or a growth of
 %                                              the queue cannot be had)
-%   sev_distance_transform_3d_dll:interrupted  "Interrupted." (Ctrl-C stops a long call; D is not set)
+%   sev_distance_transform_3d_dll:interrupted  "Interrupted." (MATLAB's Ctrl-C stops a long call; D is not set);
+%                                              in Octave, Ctrl-C ends the call as it ends Octave's own functions
 % The checks come in this order, so a 2-D array of any class gets the 3-D message.
 %
 % Example
@@ -54,3 +55,17 @@
 %   D = sev_distance_transform_3d_dll (BW);   % D(3,3,2) is 1, D(2,2,3) 1.7071
 %   BW(3, 3, 3) = 0; BW(2, 3, 3) = 1; BW(3, 2, 3) = 1;
 %   D = sev_distance_transform_3d_dll (BW);   % D(3,3,3) is 0.7071
+
+%!test
+%! BW = zeros (5, 5, 5, "uint8"); BW(3, 3, 3) = 1;
+%! D = sev_distance_transform_3d_dll (BW);
+%! assert (D(3, 3, 2), 1);
+%! assert (D(2, 2, 3), 1 + sqrt (2) / 2, eps);
+%!test
+%! ## Only interior voxels holding exactly 1 are sources; the faces stay 0.
+%! BW = 2 * ones (6, 6, 6, "uint8"); BW(1, :, :) = 1; BW(3, 3, 3) = 1;
+%! D = sev_distance_transform_3d_dll (BW);
+%! interior = false (6, 6, 6); interior(2:5, 2:5, 2:5) = true;
+%! assert (D(! interior), zeros (6^3 - 4^3, 1));
+%! assert ([D(3, 3, 3), D(4, 3, 3), D(5, 3, 3), D(2, 3, 3)], [0 1 2 1]);
+%!error id=sev_distance_transform_3d_dll:notUint8 sev_distance_transform_3d_dll (zeros (3, 3, 3))

@@ -1,6 +1,7 @@
-// Advice that a large scratch array be backed by huge pages, free of host types:
-// a kernel that reads such an array at scattered places misses the TLB on most
-// of those reads with base pages.
+// Advice that a large array be backed by huge pages, free of host types: a
+// kernel that reads such an array at scattered places misses the TLB on most of
+// those reads with base pages, and a block written whole takes one page fault
+// per 2 MiB instead of one per 4 KiB.
 #ifndef MEXGATE_HUGE_PAGES_HPP
 #define MEXGATE_HUGE_PAGES_HPP
 
@@ -17,7 +18,7 @@ namespace mexgate {
 // wholly inside [p, p + bytes); to be called before anything is written there.
 // Advice only: it commits nothing, and where the system has no such advice it
 // does nothing.
-inline void AdviseHugePages(void* p, std::size_t bytes) {
+inline void advise_huge_pages(void* p, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
     constexpr std::uintptr_t kBlock = std::uintptr_t{2} << 20;
     const auto start = reinterpret_cast<std::uintptr_t>(p);

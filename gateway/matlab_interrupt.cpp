@@ -35,3 +35,6 @@ void* LookUp() {
 InterruptQuery mexgate::host_interrupt_query() {
     return reinterpret_cast<InterruptQuery>(LookUp());
 }
+
+// MATLAB's interrupt ends a call with the plug-in's own error.
+void mexgate::host_end_interrupted() {}

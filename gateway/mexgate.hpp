@@ -5,7 +5,9 @@
 // another std::exception. run() catches them, leaves the catch block so that
 // the exception and every object of the body are destroyed, and only then
 // calls mexErrMsgIdAndTxt: the host may end the call without unwinding, so
-// nothing that owns memory may be alive when it is called. No C++ exception
+// nothing that owns memory may be alive when it is called. A kernel stopped
+// by the user (mexgate::interrupted) ends the same way, as "<plugin>:interrupted",
+// unless host_end_interrupted() first ends it with the host's own interrupt. No C++ exception
 // ever leaves mexFunction (GNU Octave aborts the process when one does) but
 // the host's own way of ending a call: from its error call, made after the
 // catch blocks, or from an operation of a host that ends the call with
@@ -62,15 +64,22 @@ inline std::uint64_t element_count(const mxArray* array) {
     return count;
 }
 
+// What a kernel's stop at the user's request (Ctrl-C) is thrown as, to run().
+struct Interrupted {};
+
 // Ends the call of a kernel that stopped because the user interrupted it.
-[[noreturn]] inline void interrupted() { fail("interrupted", "Interrupted."); }
+[[noreturn]] inline void interrupted() { throw Interrupted{}; }
 
 template <class Body>
 void run(const char* plugin, Body&& body) {
     PendingError pending;
+    bool stopped = false;
     try {
         body();
         return;
+    } catch (const Interrupted&) {
+        set_pending(pending, plugin, "interrupted", "Interrupted.");
+        stopped = true;
     } catch (const Failure& f) {
         set_pending(pending, plugin, f.mnemonic, f.message);
     } catch (const std::bad_alloc&) {
@@ -78,6 +87,7 @@ void run(const char* plugin, Body&& body) {
     } catch (const std::exception& e) {
         set_pending(pending, plugin, "internal", e.what());
     }
+    if (stopped) host_end_interrupted();
     mexErrMsgIdAndTxt(pending.identifier, "%s", pending.message);
 }
 

@@ -33,14 +33,19 @@ mxArray* created(Create&& create) {
 }
 
 // Octave's SIGINT handler raises octave_interrupt_state and lets a MEX function
-// go on. Reading it throws nothing; octave_quit(), which would throw Octave's
-// interrupt exception through the kernel, is never called, and the flag is left
-// for Octave to handle.
+// go on. Reading it throws nothing; octave_quit(), which throws Octave's
+// interrupt exception, is called only once the kernel has returned.
 bool OctaveInterruptPending() { return octave_interrupt_state > 0; }
 
 }  // namespace
 
 InterruptQuery mexgate::host_interrupt_query() { return &OctaveInterruptPending; }
+
+// Octave's own interrupt, as its built-in functions end: try/catch does not
+// catch it. Octave releases the call's mxMalloc and mxCalloc blocks itself.
+void mexgate::host_end_interrupted() {
+    if (OctaveInterruptPending()) octave_quit();
+}
 
 extern "C" {
 

@@ -83,7 +83,7 @@ public:
           filledTo_(filledFrom_) {
         // The wavefront reads the grid in many columns at once, each a base page or
         // more from the next.
-        mexgate::AdviseHugePages(cells_.get(),
+        mexgate::advise_huge_pages(cells_.get(),
                                  static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
         Fill(filledFrom_);
     }

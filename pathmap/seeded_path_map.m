@@ -56,7 +56,8 @@
 %   seeded_path_map:seedOutside   "The seed (x, y) must lie inside the image."
 %                                 (an image with elements only)
 %   seeded_path_map:outOfMemory   "Out of memory." (scratch memory not available)
-%   seeded_path_map:interrupted   "Interrupted." (Ctrl-C stops a long call; dx, dy are not set)
+%   seeded_path_map:interrupted   "Interrupted." (MATLAB's Ctrl-C stops a long call; dx, dy are not set);
+%                                 in Octave, Ctrl-C ends the call as it ends Octave's own functions
 % The checks come in this order, each input's size with that input. Inputs
 % after the fourth are ignored: a fifth or later input is not read.
 %
@@ -72,3 +73,21 @@
 %     path(end+1, :) = [x, y];
 %   end
 %   % path(end, :) is [x0, y0]: pixel (40, 25) was reached.
+
+%!test
+%! [dx, dy] = seeded_path_map (ones (3), 2, 2);
+%! assert (dx, int8 ([1 0 -1; 1 0 -1; 1 0 -1]));
+%! assert (dy, int8 ([1 1 1; 0 0 0; -1 -1 -1]));
+%!test
+%! ## The least-cost path from the far corner to the seed goes through the one
+%! ## cheap gap in a wall of costly pixels.
+%! I = ones (5); I(:, 3) = 1000; I(5, 3) = 1;
+%! [dx, dy] = seeded_path_map (I, 1, 1);
+%! x = 5; y = 1; path = [x, y];
+%! while (dx(y, x) || dy(y, x))
+%!   [x, y] = deal (x + double (dx(y, x)), y + double (dy(y, x)));
+%!   path(end+1, :) = [x, y];
+%! endwhile
+%! assert (path(end, :), [1 1]);
+%! assert (ismember ([3 5], path, "rows"));
+%!error id=seeded_path_map:badImage [dx, dy] = seeded_path_map (single (ones (3)), 2, 2)

@@ -46,9 +46,23 @@
 %       "The order of the system must be below 2^31." (n of 2^31 or more)
 %   sev_tridiagonal_Thomas:tooShort       an input has fewer elements than n needs
 %   sev_tridiagonal_Thomas:outOfMemory    "Out of memory." (scratch memory)
-%   sev_tridiagonal_Thomas:interrupted    "Interrupted." (Ctrl-C stops a long call; no output is set)
+%   sev_tridiagonal_Thomas:interrupted    "Interrupted." (MATLAB's Ctrl-C stops a long call; no output is set);
+%                                         in Octave, Ctrl-C ends the call as it ends Octave's own functions
 %
 % Example
 %   a = [2 5 11]; b = [1 2]; c = [4 6];          % A = [2 1 0; 4 5 2; 0 6 11]
 %   [l, d, u] = sev_tridiagonal_Thomas (a, b, c);  % l = [2; 2], d = [2; 3; 7], u = [1; 2]
 %   x = sev_tridiagonal_Thomas (l, d, u, [4 20 45]) % x = [1; 2; 3]
+
+%!test
+%! [l, d, u] = sev_tridiagonal_Thomas ([2 5 11], [1 2], [4 6]);
+%! assert ({l, d, u}, {[2; 2], [2; 3; 7], [1; 2]});
+%! assert (sev_tridiagonal_Thomas (l, d, u, [4 20 45]), [1; 2; 3]);
+%!test
+%! ## A = L*U with L unit lower and U upper bidiagonal, and x solves A*x = f.
+%! n = 50; a = 4 + (1:n)' / n; b = sin (1:n-1)' / 2; c = cos (1:n-1)' / 2; f = (1:n)';
+%! A = diag (a) + diag (b, 1) + diag (c, -1);
+%! [l, d, u] = sev_tridiagonal_Thomas (a, b, c);
+%! assert ((eye (n) + diag (l, -1)) * (diag (d) + diag (u, 1)), A, 4 * eps);
+%! assert (sev_tridiagonal_Thomas (l, d, u, f), A \ f, -1e-12);
+%!error id=sev_tridiagonal_Thomas:notRealDouble [l, d, u] = sev_tridiagonal_Thomas (single ([2 5 11]), [1 2], [4 6])

@@ -1,7 +1,8 @@
-## check_plugins (folder)
+## check_plugins (folder, ext)
 ## One small call of each plug-in, and the examples of its help text, with every
-## plug-in resolving to a .mex file in FOLDER (a pattern matched against `which`).
-function check_plugins (folder)
+## plug-in resolving to a file of extension EXT (".oct" unless given) in FOLDER
+## (a pattern matched against `which`).
+function check_plugins (folder, ext = ".oct")
   V = zeros (5, 5, 5, "uint8");
   V(2:4, 2:4, 2:4) = 1;
   assert (nnz (nol_binary_boundary_detection (V, 1)), 26);
@@ -18,7 +19,7 @@ function check_plugins (folder)
   for name = {"nol_binary_boundary_detection", "sev_distance_transform_3d_dll", ...
               "seeded_path_map", "sev_tridiagonal_Thomas"}
     file = which (name{1});
-    assert (! isempty (regexp (file, ['^' regexptranslate("escape", folder) '.*\.mex$'], "once")),
+    assert (! isempty (regexp (file, ['^' regexptranslate("escape", folder) '.*' regexptranslate("escape", ext) '$'], "once")),
             "%s resolves to %s", name{1}, file);
     run_help_examples (name{1});
   endfor

@@ -1,10 +1,13 @@
-## Every example of every help text, as it stands, in the build's Octave plug-ins.
+## Every example of every help text, as it stands, in the build's Octave plug-ins;
+## `help NAME` shows the help file's text whichever flavour NAME resolves to.
 addpath (getenv ("MEX_OCTAVE_TEST_LIB"));
 load_plugins ();
-helps = dir (fullfile (getenv ("MEX_OCTAVE_DIR"), "*.m"));
-assert (numel (helps), numel (dir (fullfile (getenv ("MEX_OCTAVE_DIR"), "*.mex"))));
+folder = getenv ("MEX_OCTAVE_DIR");
+helps = dir (fullfile (folder, "*.m"));
+assert (numel (helps), numel (dir (fullfile (folder, ["*" getenv("MEX_OCTAVE_EXT")]))));
 for k = 1:numel (helps)
   [~, name] = fileparts (helps(k).name);
+  assert (get_help_text (name), get_help_text (fullfile (folder, helps(k).name)));
   run_help_examples (name);
   printf ("%s: the help examples run\n", name);
 endfor

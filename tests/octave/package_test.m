@@ -1,6 +1,7 @@
 ## The Octave package: pkg install into a temporary prefix, with lists of its own,
 ## builds the plug-ins from source; pkg list and pkg describe read it as a user
-## would; after pkg load each plug-in answers a small call and its help.
+## would; after pkg load each plug-in answers a small call and its help; pkg test
+## runs every plug-in's self-tests without a failure; pkg uninstall removes it.
 tarball = getenv ("MEX_OCTAVE_PACKAGE");
 assert (exist (tarball, "file") == 2, "MEX_OCTAVE_PACKAGE does not name the package");
 version = regexp (tarball, 'mexplugins-([\d.]+)\.tar\.gz$', "tokens", "once"){1};
@@ -45,6 +46,21 @@ unwind_protect
   check_plugins (root);
   check_contents (["mexplugins-" version]);  # the package folder, on the path after pkg load
   pkg ("unload", "mexplugins");
+
+  ## The plug-ins' self-tests, as a user checks an installation.
+  functions = [cellfun(@(category) category.functions, desc{1}.provides, "UniformOutput", false){:}];
+  here = cd (root);  # where pkg test writes its log
+  text = evalc ('pkg ("test", "mexplugins")');
+  cd (here);
+  passed = str2double (regexp (text, '\n\s*PASS\s+(\d+)', "tokens", "once"));
+  failed = str2double (regexp (text, '\n\s*FAIL\s+(\d+)', "tokens", "once"));
+  assert (failed == 0 && passed >= 3 * numel (functions),
+          "pkg test mexplugins:\n%s", text);
+  assert (isempty (regexp (text, '[1-9]\d* \(of \d+\) \S+ files have no tests', "once")),
+          "pkg test mexplugins:\n%s", text);
+
+  pkg ("uninstall", "-local", "mexplugins");
+  assert (isempty (pkg ("list")), "the package is still listed after pkg uninstall");
 unwind_protect_cleanup
   confirm_recursive_rmdir (false, "local");
   rmdir (root, "s");

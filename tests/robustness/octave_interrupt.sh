@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # octave_interrupt.sh OCTAVE_CLI PLUGIN_DIR
 # Ctrl-C in GNU Octave: one octave-cli process reads commands from a pipe and
-# starts a call of several seconds; a second after the call starts it gets
-# SIGINT. The call must end with the plug-in's interrupted error within 0.5 s of
-# the signal, leave its output unassigned, and the same process must then give
-# the right result of a small call. Done for the distance transform and the
-# path map.
+# starts a loop of three calls of several seconds each, every call in a
+# try/catch; a second after the loop starts it gets SIGINT. The call must end
+# within 0.5 s of the signal with Octave's own interrupt, as Octave's functions
+# do: the catch does not catch it, the loop ends at its first call, the output
+# is left unassigned, and the same process must then run the next statement and
+# give the right result of a small call. Done for the distance transform and
+# the path map.
 set -euo pipefail
 octave=$1
 plugins=$2
@@ -55,18 +57,18 @@ await '^ready' 60
 interrupt() {
   local name=$1 setup=$2 call=$3 output=$4 check=$5
   send "$setup clear $output; printf ('start %s\n', '$name'); fflush (stdout);"
-  send "try, $call; e = 'finished'; catch err, e = err.identifier; end, printf ('end %s %s\n', '$name', e);"
+  send "for k = 1:3, try, $call; printf ('finished %s %d\n', '$name', k); catch err, printf ('caught %s %d %s\n', '$name', k, err.identifier); end, end"
   send "printf ('assigned %s %d\n', '$name', exist ('$output', 'var')); fflush (stdout);"
   await "^start $name" 120
   sleep 1
   local sent
   sent=$(now_ms)
   kill -INT "$pid"
-  await "^end $name " 30
+  await "^assigned $name" 30
   local took=$(($(now_ms) - sent))
-  grep -q "^end $name $name:interrupted$" "$work/out" || fail "$name was not interrupted"
+  ! grep -q "^caught $name" "$work/out" || fail "try/catch caught the interrupt of $name"
+  ! grep -q "^finished $name" "$work/out" || fail "a call of $name went on after SIGINT"
   [ "$took" -le "$limit_ms" ] || fail "$name stopped $took ms after SIGINT (limit $limit_ms ms)"
-  await "^assigned $name" 10
   grep -q "^assigned $name 0" "$work/out" || fail "$name left its output assigned"
   send "$check printf ('next %s ok\n', '$name'); fflush (stdout);"
   await "^next $name ok" 30

@@ -1,0 +1,395 @@
+// The native Octave flavour (.oct) of the host operations, on Octave's own values.
+//
+// An input is the caller's octave_value, shared (Octave counts references), so
+// its elements are read where the caller keeps them. An output is an Octave
+// array made on a block that is zeroed with memset, not filled element by
+// element, and that the kernel writes in place; the same value is returned, so
+// nothing is copied or converted after the call. Everything a call creates
+// belongs to its Call, released when the call ends, whichever way it ends; an
+// error or an interrupt is raised after that (see call()).
+#include "octave_native.hpp"
+
+#include <octave/oct.h>
+#include <octave/ov-bool-mat.h>
+#include <octave/ov-flt-re-mat.h>
+#include <octave/ov-int16.h>
+#include <octave/ov-int32.h>
+#include <octave/ov-int64.h>
+#include <octave/ov-int8.h>
+#include <octave/ov-re-mat.h>
+#include <octave/ov-uint16.h>
+#include <octave/ov-uint32.h>
+#include <octave/ov-uint64.h>
+#include <octave/ov-uint8.h>
+#include <octave/quit.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "dimensions.hpp"
+#include "failure.hpp"
+#include "host_interrupt.hpp"
+#include "huge_pages.hpp"
+#include "octave_native_call.hpp"
+
+namespace {
+
+// Keeps an array of Octave's alive for as long as a pointer into it is used.
+struct Holder {
+    virtual ~Holder() = default;
+};
+
+template <class Typed>
+struct Held : Holder {
+    explicit Held(Typed a) : array(std::move(a)) {}
+    Typed array;
+};
+
+}  // namespace
+
+// An input or an output of the current call.
+struct mxArray_tag {
+    explicit mxArray_tag(octave_value v, void* elements = nullptr)
+        : value(std::move(v)), dims(value.dims()), data(elements) {}
+
+    octave_value value;
+    dim_vector dims;
+    void* data;                      // its elements once asked for (an output's from the start)
+    std::unique_ptr<Holder> holder;  // what keeps an input's elements where data points
+    std::vector<int> narrow;         // its 32-bit dimensions once asked for
+    int class_id = -1;               // once asked for
+};
+
+namespace {
+
+// The outcome of a call that did not return its outputs.
+struct Ending {
+    bool ended = false;
+    bool interrupted = false;
+    char identifier[128] = "";
+    char message[512] = "";
+};
+
+// What end_with_error throws to leave the plug-in's mexFunction.
+struct Ended {
+    char identifier[128];
+    char message[512];
+};
+
+// Everything one call owns. The current one is the innermost alive.
+class Call {
+public:
+    Call() : outer_(current_) { current_ = this; }
+    ~Call() {
+        for (void* block : blocks_) std::free(block);
+        current_ = outer_;
+    }
+    Call(const Call&) = delete;
+    Call& operator=(const Call&) = delete;
+
+    static Call& current() { return *current_; }
+
+    mxArray_tag* adopt(octave_value value, void* data = nullptr) {
+        arrays_.push_back(std::make_unique<mxArray_tag>(std::move(value), data));
+        return arrays_.back().get();
+    }
+
+    void* calloc_block(std::size_t count, std::size_t size) {
+        void* block = std::calloc(count, size);
+        if (!block && count && size) throw std::bad_alloc();
+        try {
+            blocks_.push_back(block);
+        } catch (...) {
+            std::free(block);
+            throw;
+        }
+        return block;
+    }
+
+    void free_block(void* block) {
+        const auto found = std::find(blocks_.rbegin(), blocks_.rend(), block);
+        if (found == blocks_.rend()) return;
+        blocks_.erase(std::next(found).base());
+        std::free(block);
+    }
+
+    bool interrupted = false;  // a kernel stopped at the user's Ctrl-C
+
+private:
+    static Call* current_;
+    Call* outer_;
+    std::vector<std::unique_ptr<mxArray_tag>> arrays_;
+    std::vector<void*> blocks_;
+};
+
+Call* Call::current_ = nullptr;
+
+// Class identifiers (gateway/mex.h's values, which are also Octave's) by
+// Octave's class name; any other class is mxUNKNOWN_CLASS.
+struct ClassName {
+    const char* name;
+    int id;
+};
+constexpr ClassName kClasses[] = {
+    {"cell", mxCELL_CLASS},     {"struct", mxSTRUCT_CLASS}, {"logical", mxLOGICAL_CLASS},
+    {"char", mxCHAR_CLASS},     {"double", mxDOUBLE_CLASS}, {"single", mxSINGLE_CLASS},
+    {"int8", mxINT8_CLASS},     {"uint8", mxUINT8_CLASS},   {"int16", mxINT16_CLASS},
+    {"uint16", mxUINT16_CLASS}, {"int32", mxINT32_CLASS},   {"uint32", mxUINT32_CLASS},
+    {"int64", mxINT64_CLASS},   {"uint64", mxUINT64_CLASS}, {"function_handle", mxFUNCTION_CLASS},
+};
+
+int ClassOf(const octave_value& value) {
+    const std::string name = value.class_name();
+    for (const ClassName& c : kClasses) {
+        if (name == c.name) return c.id;
+    }
+    return mxUNKNOWN_CLASS;
+}
+
+// The elements of `typed`, an input's array of one class, kept alive with it.
+template <class Typed>
+void* HeldElements(mxArray_tag& array, Typed typed) {
+    auto held = std::make_unique<Held<Typed>>(std::move(typed));
+    void* elements = const_cast<void*>(static_cast<const void*>(held->array.data()));
+    array.holder = std::move(held);
+    return elements;
+}
+
+// The Octave types of a class whose elements have the host's layout: its
+// array (Typed) and the value that holds one (Value).
+template <class TypedArray, class ValueType>
+struct Kind {
+    using Typed = TypedArray;
+    using Value = ValueType;
+};
+
+// visit(Kind<...>()) for the classes of logical and real numeric arrays;
+// otherwise(), for any other class.
+template <class Visit, class Otherwise>
+auto WithKind(int class_id, Visit&& visit, Otherwise&& otherwise) {
+    switch (class_id) {
+        case mxLOGICAL_CLASS:
+            return visit(Kind<boolNDArray, octave_bool_matrix>());
+        case mxDOUBLE_CLASS:
+            return visit(Kind<NDArray, octave_matrix>());
+        case mxSINGLE_CLASS:
+            return visit(Kind<FloatNDArray, octave_float_matrix>());
+        case mxINT8_CLASS:
+            return visit(Kind<int8NDArray, octave_int8_matrix>());
+        case mxUINT8_CLASS:
+            return visit(Kind<uint8NDArray, octave_uint8_matrix>());
+        case mxINT16_CLASS:
+            return visit(Kind<int16NDArray, octave_int16_matrix>());
+        case mxUINT16_CLASS:
+            return visit(Kind<uint16NDArray, octave_uint16_matrix>());
+        case mxINT32_CLASS:
+            return visit(Kind<int32NDArray, octave_int32_matrix>());
+        case mxUINT32_CLASS:
+            return visit(Kind<uint32NDArray, octave_uint32_matrix>());
+        case mxINT64_CLASS:
+            return visit(Kind<int64NDArray, octave_int64_matrix>());
+        case mxUINT64_CLASS:
+            return visit(Kind<uint64NDArray, octave_uint64_matrix>());
+        default:
+            return otherwise();
+    }
+}
+
+// An input's elements, shared with the caller's array: null for the classes
+// whose host layout differs from Octave's (complex, sparse, char) and for
+// those without elements.
+void* InputElements(mxArray_tag& array) {
+    const octave_value& v = array.value;
+    if (v.iscomplex() || v.issparse()) return nullptr;
+    return WithKind(
+        mexgate::native::class_id(&array),
+        [&](auto kind) {
+            using Typed = typename decltype(kind)::Typed;
+            return HeldElements(array, octave_value_extract<Typed>(v));
+        },
+        []() -> void* { return nullptr; });
+}
+
+// Releases a block from std::allocator until an Octave array owns it.
+template <class T>
+struct Deallocate {
+    std::size_t count;
+    void operator()(T* block) const { std::allocator<T>().deallocate(block, count); }
+};
+
+// A new zero-filled Octave array of dimensions dv, of a kind of WithKind,
+// owned by the current call. Its elements are a block of std::allocator's (the
+// allocator an Octave array releases its elements with), zeroed with memset,
+// not element by element, and then given to the array. Huge pages: the memset
+// and the kernel's writes then fault in a large output 2 MiB at a time.
+template <class Kind>
+mxArray_tag* Created(const dim_vector& dv) {
+    using T = typename Kind::Typed::element_type;
+    const auto count = static_cast<std::size_t>(dv.safe_numel());
+    std::unique_ptr<T, Deallocate<T>> block(std::allocator<T>().allocate(count),
+                                            Deallocate<T>{count});
+    mexgate::advise_huge_pages(block.get(), count * sizeof(T));
+    std::memset(static_cast<void*>(block.get()), 0, count * sizeof(T));
+    const typename Kind::Typed typed(Array<T>(block.get(), dv));
+    T* elements = block.release();  // the array's now, shared with the value below
+    return Call::current().adopt(octave_value(new typename Kind::Value(typed)), elements);
+}
+
+mxArray_tag* CreatedOfClass(const dim_vector& dv, int class_id) {
+    return WithKind(
+        class_id, [&](auto kind) { return Created<decltype(kind)>(dv); },
+        []() -> mxArray_tag* { mexgate::fail("internal", "Outputs must be logical or numeric."); });
+}
+
+// The call's inputs, each a view of the caller's argument. Ranges are the one
+// kind of argument made into an array first, as Octave's MEX interface does.
+std::vector<const mxArray_tag*> Inputs(Call& call, const octave_value_list& args) {
+    std::vector<const mxArray_tag*> inputs;
+    inputs.reserve(static_cast<std::size_t>(args.length()));
+    for (octave_idx_type i = 0; i < args.length(); ++i) {
+        inputs.push_back(call.adopt(args(i).is_range() ? args(i).full_value() : args(i)));
+    }
+    return inputs;
+}
+
+// The values of the outputs set: nargout of them (some maybe undefined, which
+// Octave then reports), or the first one alone for a call that asked for none.
+octave_value_list Returned(const std::vector<mxArray_tag*>& outputs, int nargout) {
+    const int count = nargout > 0 ? nargout : (outputs[0] ? 1 : 0);
+    octave_value_list values(count);
+    for (int i = 0; i < count; ++i) {
+        if (!outputs[static_cast<std::size_t>(i)]) continue;
+        octave_value value = outputs[static_cast<std::size_t>(i)]->value;
+        value.maybe_mutate();  // a 1 x 1 array becomes Octave's scalar, as its own results do
+        values(i) = value;
+    }
+    return values;
+}
+
+// The call itself; a call that did not finish records how it ended in `ending`.
+// The outputs are Octave's values already, shared with the list returned: when
+// this returns, the Call has released all else.
+octave_value_list Called(const octave_value_list& args, int nargout, Ending& ending) {
+    Call call;
+    std::vector<const mxArray_tag*> inputs = Inputs(call, args);
+    std::vector<mxArray_tag*> outputs(static_cast<std::size_t>(nargout > 0 ? nargout : 1), nullptr);
+    try {
+        mexgate::native::call_entry(nargout, outputs.data(), static_cast<int>(inputs.size()),
+                                    inputs.data());
+    } catch (const Ended& e) {
+        ending.ended = true;
+        ending.interrupted = call.interrupted;
+        std::snprintf(ending.identifier, sizeof ending.identifier, "%s", e.identifier);
+        std::snprintf(ending.message, sizeof ending.message, "%s", e.message);
+        return octave_value_list();
+    }
+    return Returned(outputs, nargout);
+}
+
+// Octave's SIGINT handler raises octave_interrupt_state and lets the function go
+// on; reading it throws nothing.
+bool OctaveInterruptPending() { return octave_interrupt_state > 0; }
+
+}  // namespace
+
+octave_value_list mexgate::native::call(const char* name, const octave_value_list& args,
+                                        int nargout) {
+    Ending ending;
+    octave_value_list outputs = Called(args, nargout, ending);
+    if (ending.interrupted && OctaveInterruptPending()) octave_quit();
+    if (ending.ended) error_with_id(ending.identifier, "%s: %s", name, ending.message);
+    return outputs;
+}
+
+InterruptQuery mexgate::host_interrupt_query() { return &OctaveInterruptPending; }
+
+// The call ends with Octave's interrupt once it has released everything (call()).
+void mexgate::host_end_interrupted() { Call::current().interrupted = true; }
+
+void* mexgate::native::data(const mxArray_tag* array) {
+    auto& a = const_cast<mxArray_tag&>(*array);
+    if (!a.data) a.data = InputElements(a);
+    return a.data;
+}
+
+std::size_t mexgate::native::rows(const mxArray_tag* array) {
+    return static_cast<std::size_t>(array->dims(0));
+}
+
+std::size_t mexgate::native::columns(const mxArray_tag* array) {
+    std::size_t n = 1;
+    for (int i = 1; i < array->dims.ndims(); ++i) n *= static_cast<std::size_t>(array->dims(i));
+    return n;
+}
+
+int mexgate::native::dimension_count(const mxArray_tag* array) {
+    return static_cast<int>(array->dims.ndims());
+}
+
+const int* mexgate::native::dimensions(const mxArray_tag* array) {
+    auto& a = const_cast<mxArray_tag&>(*array);
+    if (a.narrow.empty()) {
+        std::vector<octave_idx_type> wide(static_cast<std::size_t>(a.dims.ndims()));
+        for (std::size_t i = 0; i < wide.size(); ++i) wide[i] = a.dims(static_cast<int>(i));
+        mexgate::require_32_bit_dimensions(wide.data(), wide.size());
+        a.narrow.assign(wide.begin(), wide.end());
+    }
+    return a.narrow.data();
+}
+
+int mexgate::native::class_id(const mxArray_tag* array) {
+    auto& a = const_cast<mxArray_tag&>(*array);
+    if (a.class_id < 0) a.class_id = ClassOf(a.value);
+    return a.class_id;
+}
+
+bool mexgate::native::is_class(const mxArray_tag* array, const char* name) {
+    return array->value.class_name() == name;
+}
+
+bool mexgate::native::is_complex(const mxArray_tag* array) { return array->value.iscomplex(); }
+
+bool mexgate::native::is_sparse(const mxArray_tag* array) { return array->value.issparse(); }
+
+// The first element as a double (a complex one's real part, a char's code);
+// 0 for an array without elements.
+double mexgate::native::scalar(const mxArray_tag* array) {
+    if (array->value.isempty()) return 0.0;
+    const octave_value first = array->value.fast_elem_extract(0);
+    if (!first.is_defined()) return 0.0;
+    if (first.iscomplex()) return first.complex_value().real();
+    return first.double_value(true);
+}
+
+mxArray_tag* mexgate::native::create_numeric(int ndim, const int* dims, int class_id) {
+    dim_vector dv;
+    dv.resize(std::max(ndim, 2), 1);
+    for (int i = 0; i < ndim; ++i) dv(i) = std::max(dims[i], 0);
+    try {
+        return CreatedOfClass(dv, class_id);
+    } catch (const std::exception&) {
+        // Octave's or the allocator's refusal of the memory (bad_alloc, or an
+        // execution_exception for a size beyond its index type).
+        mexgate::fail("outOfMemory", "Out of memory.");
+    }
+}
+
+void* mexgate::native::calloc_block(std::size_t count, std::size_t size) {
+    return Call::current().calloc_block(count, size);
+}
+
+void mexgate::native::free_block(void* block) { Call::current().free_block(block); }
+
+void mexgate::native::end_with_error(const char* identifier, const char* message) {
+    Ended e;
+    std::snprintf(e.identifier, sizeof e.identifier, "%s", identifier);
+    std::snprintf(e.message, sizeof e.message, "%s", message);
+    throw e;
+}
