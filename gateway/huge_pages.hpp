@@ -1,7 +1,6 @@
-// Advice that a large array be backed by huge pages, free of host types: a
-// kernel that reads such an array at scattered places misses the TLB on most of
-// those reads with base pages, and a block written whole takes one page fault
-// per 2 MiB instead of one per 4 KiB.
+// Advice that a large scratch array be backed by huge pages, free of host types:
+// a kernel that reads such an array at scattered places misses the TLB on most
+// of those reads with base pages.
 #ifndef MEXGATE_HUGE_PAGES_HPP
 #define MEXGATE_HUGE_PAGES_HPP
 

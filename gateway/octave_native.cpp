@@ -36,7 +36,6 @@
 #include "dimensions.hpp"
 #include "failure.hpp"
 #include "host_interrupt.hpp"
-#include "huge_pages.hpp"
 #include "octave_native_call.hpp"
 
 namespace {
@@ -227,15 +226,13 @@ struct Deallocate {
 // A new zero-filled Octave array of dimensions dv, of a kind of WithKind,
 // owned by the current call. Its elements are a block of std::allocator's (the
 // allocator an Octave array releases its elements with), zeroed with memset,
-// not element by element, and then given to the array. Huge pages: the memset
-// and the kernel's writes then fault in a large output 2 MiB at a time.
+// not element by element, and then given to the array.
 template <class Kind>
 mxArray_tag* Created(const dim_vector& dv) {
     using T = typename Kind::Typed::element_type;
     const auto count = static_cast<std::size_t>(dv.safe_numel());
     std::unique_ptr<T, Deallocate<T>> block(std::allocator<T>().allocate(count),
                                             Deallocate<T>{count});
-    mexgate::advise_huge_pages(block.get(), count * sizeof(T));
     std::memset(static_cast<void*>(block.get()), 0, count * sizeof(T));
     const typename Kind::Typed typed(Array<T>(block.get(), dv));
     T* elements = block.release();  // the array's now, shared with the value below
