@@ -84,7 +84,7 @@ public:
         // The wavefront reads the grid in many columns at once, each a base page or
         // more from the next.
         mexgate::advise_huge_pages(cells_.get(),
-                                 static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
+                                   static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
         Fill(filledFrom_);
     }
 
@@ -312,7 +312,7 @@ public:
             ExpandNext();
             if (list_.Empty()) break;
             if (++expansions >= limit) break;
-            if (poll.Stop()) return false;
+            if (poll.should_stop()) return false;
         }
         return true;
     }
@@ -383,11 +383,11 @@ private:
 
 bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
                     std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
-                    const ScratchAllocator& scratch, InterruptQuery interrupt) {
+                    const ScratchAllocator& scratch, mexgate::InterruptQuery interrupt) {
     const std::int64_t limit = ExpansionLimit(radius, rows * cols);
     if (limit <= 0) return true;  // nothing to expand: the seed's neighbours stay unreached
     Propagation propagation(image, rows, cols, seedX, seedY, limit, dx, dy, scratch);
     const Entry seed = propagation.EntryOf(seedX, seedY);
-    return WithInterruptPoll(interrupt, kPollPeriod,
-                             [&](auto poll) { return propagation.Run(seed, limit, poll); });
+    return mexgate::with_interrupt_poll(
+        interrupt, kPollPeriod, [&](auto poll) { return propagation.Run(seed, limit, poll); });
 }

@@ -48,6 +48,6 @@ struct ScratchAllocator {
 // Returns true when the propagation is complete.
 bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
                     std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
-                    const ScratchAllocator& scratch, InterruptQuery interrupt = nullptr);
+                    const ScratchAllocator& scratch, mexgate::InterruptQuery interrupt = nullptr);
 
 #endif

@@ -94,7 +94,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         const auto* pixels = static_cast<const double*>(mxGetData(image));
         if (!fSeededPathMap(pixels, rows, cols, seedX, seedY, radius, dx, dy, kHostScratch,
                             mexgate::host_interrupt_query())) {
-            mexgate::interrupted();
+            mexgate::throw_interrupted();
         }
     });
 }
