@@ -11,7 +11,6 @@ namespace {
 constexpr const char* kName = "seeded_path_map";
 constexpr double kDefaultRadius = 10000.0;
 
-// Scratch from the host.
 const ScratchAllocator kHostScratch{&mexgate::host_calloc, &mxFree};
 
 bool IsNumericClass(mxClassID classid) {

@@ -31,7 +31,6 @@ Vector RealDouble(const mxArray* input) {
     }
     if (mxIsComplex(input)) mexgate::fail("notRealDouble", "Inputs must be real.");
     if (mxIsSparse(input)) mexgate::fail("notRealDouble", "Inputs must not be sparse.");
-    // The element count whatever the orientation.
     const std::uint64_t count = mexgate::element_count(input);
     return {mxGetPr(input), count};
 }
