@@ -57,7 +57,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         auto* mask = reinterpret_cast<std::uint8_t*>(mxGetPr(plhs[0]));
         if (!BinaryBoundaryDetection(volume, dims[1], dims[0], dims[2], label, mask,
                                      mexgate::host_interrupt_query())) {
-            mexgate::interrupted();
+            mexgate::throw_interrupted();
         }
     });
 }

@@ -143,7 +143,7 @@ template <class Poll>
 bool FillBorder(unsigned char* state, std::size_t n, Poll poll) {
     constexpr std::size_t kSlice = std::size_t{16} << 20;
     for (std::size_t at = 0; at < n; at += kSlice) {
-        if (poll.Stop(kPollPeriod)) return false;
+        if (poll.should_stop(kPollPeriod)) return false;
         std::memset(state + at, Border, std::min(kSlice, n - at));
     }
     return true;
@@ -159,7 +159,7 @@ bool Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const
         for (std::int64_t j = 1; j < g.d1 - 1; ++j) {
             const std::int64_t row = j * g.d0 + k * g.axis[2];
             for (std::int64_t idx = row + 1; idx < row + g.d0 - 1; ++idx) {
-                if (poll.Stop()) return false;
+                if (poll.should_stop()) return false;
                 if (volume[idx] == 1) {
                     heap.Insert(idx, 0.0);
                     distance[idx] = 0.0;
@@ -184,7 +184,7 @@ bool March(TDistance* distance, unsigned char* state, const Geometry& g, MarchHe
     std::int64_t idx;
     TDistance priority;
     while (heap.Extract(&idx, &priority)) {
-        if (poll.Stop()) return false;
+        if (poll.should_stop()) return false;
         const unsigned char s = state[idx];
         if (s == Frozen) continue;
         const TDistance d = s == Source ? 0.0 : LocalUpdate(distance, state, idx, g.axis);
@@ -217,16 +217,16 @@ template <class TVoxel, class TDistance, class Poll>
 
 template <class TVoxel, class TDistance>
 bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
-                         InterruptQuery interrupt) {
+                         mexgate::InterruptQuery interrupt) {
     const std::int64_t d0 = dims[0], d1 = dims[1], d2 = dims[2];
     if (d0 < 3 || d1 < 3 || d2 < 3) return true;  // no interior voxel
     const auto n = static_cast<std::size_t>(d0 * d1 * d2);
     const Geometry g{d0, d1, d2, {1, d0, d0 * d1}};
 
     mexgate::advise_huge_pages(distance, n * sizeof(TDistance));
-    return WithInterruptPoll(interrupt, kPollPeriod,
-                             [&](auto poll) { return Transform(volume, distance, g, n, poll); });
+    return mexgate::with_interrupt_poll(
+        interrupt, kPollPeriod, [&](auto poll) { return Transform(volume, distance, g, n, poll); });
 }
 
 template bool DistanceTransform3D<unsigned char, double>(const unsigned char*, double*, const int*,
-                                                         InterruptQuery);
+                                                         mexgate::InterruptQuery);

@@ -27,7 +27,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         double* distance = mxGetPr(plhs[0]);
         if (!DistanceTransform3D<unsigned char, double>(volume, distance, dims,
                                                         mexgate::host_interrupt_query())) {
-            mexgate::interrupted();
+            mexgate::throw_interrupted();
         }
     });
 }

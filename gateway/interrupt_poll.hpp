@@ -1,11 +1,12 @@
-// How a long kernel learns that the user wants it to stop (Ctrl-C in the host),
-// free of host types. The caller hands the kernel a query; the kernel asks it
-// once every so many steps of its main loop and, told to stop, returns early
-// through its normal cleanup and reports that it stopped.
+// How a long kernel learns that the user pressed Ctrl-C, free of host types:
+// it asks a query once every so many steps and, told to stop, returns early
+// through its normal cleanup.
 #ifndef MEXGATE_INTERRUPT_POLL_HPP
 #define MEXGATE_INTERRUPT_POLL_HPP
 
 #include <cstdint>
+
+namespace mexgate {
 
 // True when the caller asks the kernel to stop. A null query is never asked.
 using InterruptQuery = bool (*)();
@@ -18,7 +19,7 @@ public:
 
     // Counts `steps` more steps; true when the query, asked at the end of a
     // period, says stop.
-    bool Stop(std::int64_t steps = 1) {
+    bool should_stop(std::int64_t steps = 1) {
         left_ -= steps;
         if (__builtin_expect(left_ > 0, 1)) return false;  // the question stays off the hot path
         left_ = period_;
@@ -34,7 +35,7 @@ private:
 // In place of InterruptPoll when there is nothing to ask: the loops compile to
 // what they are without any poll.
 struct NoInterruptPoll {
-    constexpr bool Stop(std::int64_t = 1) const { return false; }
+    constexpr bool should_stop(std::int64_t = 1) const { return false; }
 };
 
 // body(poll) with an InterruptPoll on `query`, or with NoInterruptPoll when the
@@ -42,9 +43,11 @@ struct NoInterruptPoll {
 // that hands the poll to a function kept out of line (one per kind of poll)
 // leaves the code without a poll as it would be without this header.
 template <class Body>
-bool WithInterruptPoll(InterruptQuery query, std::int64_t period, Body&& body) {
+bool with_interrupt_poll(InterruptQuery query, std::int64_t period, Body&& body) {
     if (!query) return body(NoInterruptPoll());
     return body(InterruptPoll(query, period));
 }
+
+}  // namespace mexgate
 
 #endif

@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kQueryName = "utIsInterruptPending";
 
-void* LookUp() {
+void* look_up() {
 #ifdef _WIN32
     const HMODULE ut = GetModuleHandleA("libut.dll");
     return ut ? reinterpret_cast<void*>(GetProcAddress(ut, kQueryName)) : nullptr;
@@ -32,8 +32,8 @@ void* LookUp() {
 
 }  // namespace
 
-InterruptQuery mexgate::host_interrupt_query() {
-    return reinterpret_cast<InterruptQuery>(LookUp());
+mexgate::InterruptQuery mexgate::host_interrupt_query() {
+    return reinterpret_cast<mexgate::InterruptQuery>(look_up());
 }
 
 // MATLAB's interrupt ends a call with the plug-in's own error.

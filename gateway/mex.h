@@ -1,21 +1,12 @@
-/* Host operations the plug-ins call, declared from what they pass and rely on.
+/* Our own declarations of the host operations the plug-ins call, from what
+ * they pass and rely on; the same object code links against a MATLAB
+ * installation's libmx/libmex, the test host's stand-ins (tests/host) or, through
+ * gateway/octave_adapter.cpp, GNU Octave. Sizes use the 32-bit forms (_700).
  *
- * This is our own minimal header: plug-ins include only this file. The same
- * object code links against a MATLAB installation's libmx/libmex, against the
- * project's stand-in libraries (tests/host) or, through gateway/octave_adapter.cpp,
- * against GNU Octave.
- *
- * Dimension counts and vectors use the 32-bit forms (suffix _700).
- *
- * Hosts ship a header of the same name, and which of the two a source gets is
- * decided by its include path alone. Each build picks as follows:
- *  - the plug-in sources (every flavour: MATLAB, Octave, Windows), the test host
- *    and the fuzz driver include "mex.h" and get this file, through the gateway/
- *    include directory they all have; gateway/mexgate.hpp gets it from its own
- *    directory. None of them has a host's include directory on its path: the
- *    MATLAB flavour links an installation's libraries but takes none of its headers.
- *  - gateway/octave_adapter.cpp alone wants the host's header: it includes <mex.h>
- *    from GNU Octave's include directories, and gateway/ is not on its path. */
+ * Hosts ship a header of the same name; the include path alone decides which
+ * one a source gets. Every source of ours finds this one through gateway/ and
+ * no host include directory, except gateway/octave_adapter.cpp, which wants
+ * Octave's <mex.h> and has gateway/ off its path. */
 #ifndef MEXGATE_MEX_H
 #define MEXGATE_MEX_H
 

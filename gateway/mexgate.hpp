@@ -1,20 +1,16 @@
 // The one place where a plug-in's failures become host errors.
 //
-// An entry point does its work inside mexgate::run(). Validation throws
-// mexgate::Failure (via mexgate::fail), kernels may throw std::bad_alloc or
-// another std::exception. run() catches them, leaves the catch block so that
-// the exception and every object of the body are destroyed, and only then
-// calls mexErrMsgIdAndTxt: the host may end the call without unwinding, so
-// nothing that owns memory may be alive when it is called. A kernel stopped
-// by the user (mexgate::interrupted) ends the same way, as "<plugin>:interrupted",
-// unless host_end_interrupted() first ends it with the host's own interrupt. No C++ exception
-// ever leaves mexFunction (GNU Octave aborts the process when one does) but
-// the host's own way of ending a call: from its error call, made after the
-// catch blocks, or from an operation of a host that ends the call with
-// something other than a std::exception (the test host's HostError). GNU
-// Octave's operations throw std::exception, which does not pass: the Octave
-// adapter and host_calloc turn it into a Failure, and run() catches anything
-// else derived from std::exception as "internal".
+// An entry point does its work inside mexgate::run(), which catches what the
+// body throws (Failure from validation, std::bad_alloc, any std::exception,
+// Interrupted from a kernel the user stopped), leaves the catch block so that
+// nothing owning memory is alive, and only then calls mexErrMsgIdAndTxt: the
+// host may end the call without unwinding. No C++ exception leaves mexFunction
+// (GNU Octave aborts when one does) except the host's own way of ending a call.
+//
+// gateway/ puts everything of its own in namespace mexgate, and a file's own
+// helpers in an unnamed namespace; only what the host interface fixes is global
+// (mex.h's declarations, mexFunction, mxArray_tag). Functions are snake_case,
+// types CamelCase, constants kName; the host's mx*/mex* names are its own.
 #ifndef MEXGATE_MEXGATE_HPP
 #define MEXGATE_MEXGATE_HPP
 
@@ -68,7 +64,7 @@ inline std::uint64_t element_count(const mxArray* array) {
 struct Interrupted {};
 
 // Ends the call of a kernel that stopped because the user interrupted it.
-[[noreturn]] inline void interrupted() { throw Interrupted{}; }
+[[noreturn]] inline void throw_interrupted() { throw Interrupted{}; }
 
 template <class Body>
 void run(const char* plugin, Body&& body) {

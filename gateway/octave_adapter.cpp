@@ -35,16 +35,16 @@ mxArray* created(Create&& create) {
 // Octave's SIGINT handler raises octave_interrupt_state and lets a MEX function
 // go on. Reading it throws nothing; octave_quit(), which throws Octave's
 // interrupt exception, is called only once the kernel has returned.
-bool OctaveInterruptPending() { return octave_interrupt_state > 0; }
+bool octave_interrupt_pending() { return octave_interrupt_state > 0; }
 
 }  // namespace
 
-InterruptQuery mexgate::host_interrupt_query() { return &OctaveInterruptPending; }
+mexgate::InterruptQuery mexgate::host_interrupt_query() { return &octave_interrupt_pending; }
 
 // Octave's own interrupt, as its built-in functions end: try/catch does not
 // catch it. Octave releases the call's mxMalloc and mxCalloc blocks itself.
 void mexgate::host_end_interrupted() {
-    if (OctaveInterruptPending()) octave_quit();
+    if (octave_interrupt_pending()) octave_quit();
 }
 
 extern "C" {

@@ -144,7 +144,7 @@ constexpr ClassName kClasses[] = {
     {"int64", mxINT64_CLASS},   {"uint64", mxUINT64_CLASS}, {"function_handle", mxFUNCTION_CLASS},
 };
 
-int ClassOf(const octave_value& value) {
+int class_of(const octave_value& value) {
     const std::string name = value.class_name();
     for (const ClassName& c : kClasses) {
         if (name == c.name) return c.id;
@@ -154,7 +154,7 @@ int ClassOf(const octave_value& value) {
 
 // The elements of `typed`, an input's array of one class, kept alive with it.
 template <class Typed>
-void* HeldElements(mxArray_tag& array, Typed typed) {
+void* held_elements(mxArray_tag& array, Typed typed) {
     auto held = std::make_unique<Held<Typed>>(std::move(typed));
     void* elements = const_cast<void*>(static_cast<const void*>(held->array.data()));
     array.holder = std::move(held);
@@ -172,7 +172,7 @@ struct Kind {
 // visit(Kind<...>()) for the classes of logical and real numeric arrays;
 // otherwise(), for any other class.
 template <class Visit, class Otherwise>
-auto WithKind(int class_id, Visit&& visit, Otherwise&& otherwise) {
+auto with_kind(int class_id, Visit&& visit, Otherwise&& otherwise) {
     switch (class_id) {
         case mxLOGICAL_CLASS:
             return visit(Kind<boolNDArray, octave_bool_matrix>());
@@ -204,14 +204,14 @@ auto WithKind(int class_id, Visit&& visit, Otherwise&& otherwise) {
 // An input's elements, shared with the caller's array: null for the classes
 // whose host layout differs from Octave's (complex, sparse, char) and for
 // those without elements.
-void* InputElements(mxArray_tag& array) {
+void* input_elements(mxArray_tag& array) {
     const octave_value& v = array.value;
     if (v.iscomplex() || v.issparse()) return nullptr;
-    return WithKind(
+    return with_kind(
         mexgate::native::class_id(&array),
         [&](auto kind) {
             using Typed = typename decltype(kind)::Typed;
-            return HeldElements(array, octave_value_extract<Typed>(v));
+            return held_elements(array, octave_value_extract<Typed>(v));
         },
         []() -> void* { return nullptr; });
 }
@@ -223,12 +223,12 @@ struct Deallocate {
     void operator()(T* block) const { std::allocator<T>().deallocate(block, count); }
 };
 
-// A new zero-filled Octave array of dimensions dv, of a kind of WithKind,
+// A new zero-filled Octave array of dimensions dv, of a kind of with_kind,
 // owned by the current call. Its elements are a block of std::allocator's (the
 // allocator an Octave array releases its elements with), zeroed with memset,
 // not element by element, and then given to the array.
 template <class Kind>
-mxArray_tag* Created(const dim_vector& dv) {
+mxArray_tag* created(const dim_vector& dv) {
     using T = typename Kind::Typed::element_type;
     const auto count = static_cast<std::size_t>(dv.safe_numel());
     std::unique_ptr<T, Deallocate<T>> block(std::allocator<T>().allocate(count),
@@ -239,15 +239,15 @@ mxArray_tag* Created(const dim_vector& dv) {
     return Call::current().adopt(octave_value(new typename Kind::Value(typed)), elements);
 }
 
-mxArray_tag* CreatedOfClass(const dim_vector& dv, int class_id) {
-    return WithKind(
-        class_id, [&](auto kind) { return Created<decltype(kind)>(dv); },
+mxArray_tag* created_of_class(const dim_vector& dv, int class_id) {
+    return with_kind(
+        class_id, [&](auto kind) { return created<decltype(kind)>(dv); },
         []() -> mxArray_tag* { mexgate::fail("internal", "Outputs must be logical or numeric."); });
 }
 
 // The call's inputs, each a view of the caller's argument. Ranges are the one
 // kind of argument made into an array first, as Octave's MEX interface does.
-std::vector<const mxArray_tag*> Inputs(Call& call, const octave_value_list& args) {
+std::vector<const mxArray_tag*> input_views(Call& call, const octave_value_list& args) {
     std::vector<const mxArray_tag*> inputs;
     inputs.reserve(static_cast<std::size_t>(args.length()));
     for (octave_idx_type i = 0; i < args.length(); ++i) {
@@ -258,7 +258,7 @@ std::vector<const mxArray_tag*> Inputs(Call& call, const octave_value_list& args
 
 // The values of the outputs set: nargout of them (some maybe undefined, which
 // Octave then reports), or the first one alone for a call that asked for none.
-octave_value_list Returned(const std::vector<mxArray_tag*>& outputs, int nargout) {
+octave_value_list returned_values(const std::vector<mxArray_tag*>& outputs, int nargout) {
     const int count = nargout > 0 ? nargout : (outputs[0] ? 1 : 0);
     octave_value_list values(count);
     for (int i = 0; i < count; ++i) {
@@ -273,9 +273,9 @@ octave_value_list Returned(const std::vector<mxArray_tag*>& outputs, int nargout
 // The call itself; a call that did not finish records how it ended in `ending`.
 // The outputs are Octave's values already, shared with the list returned: when
 // this returns, the Call has released all else.
-octave_value_list Called(const octave_value_list& args, int nargout, Ending& ending) {
+octave_value_list called(const octave_value_list& args, int nargout, Ending& ending) {
     Call call;
-    std::vector<const mxArray_tag*> inputs = Inputs(call, args);
+    std::vector<const mxArray_tag*> inputs = input_views(call, args);
     std::vector<mxArray_tag*> outputs(static_cast<std::size_t>(nargout > 0 ? nargout : 1), nullptr);
     try {
         mexgate::native::call_entry(nargout, outputs.data(), static_cast<int>(inputs.size()),
@@ -287,32 +287,32 @@ octave_value_list Called(const octave_value_list& args, int nargout, Ending& end
         std::snprintf(ending.message, sizeof ending.message, "%s", e.message);
         return octave_value_list();
     }
-    return Returned(outputs, nargout);
+    return returned_values(outputs, nargout);
 }
 
 // Octave's SIGINT handler raises octave_interrupt_state and lets the function go
 // on; reading it throws nothing.
-bool OctaveInterruptPending() { return octave_interrupt_state > 0; }
+bool octave_interrupt_pending() { return octave_interrupt_state > 0; }
 
 }  // namespace
 
 octave_value_list mexgate::native::call(const char* name, const octave_value_list& args,
                                         int nargout) {
     Ending ending;
-    octave_value_list outputs = Called(args, nargout, ending);
-    if (ending.interrupted && OctaveInterruptPending()) octave_quit();
+    octave_value_list outputs = called(args, nargout, ending);
+    if (ending.interrupted && octave_interrupt_pending()) octave_quit();
     if (ending.ended) error_with_id(ending.identifier, "%s: %s", name, ending.message);
     return outputs;
 }
 
-InterruptQuery mexgate::host_interrupt_query() { return &OctaveInterruptPending; }
+mexgate::InterruptQuery mexgate::host_interrupt_query() { return &octave_interrupt_pending; }
 
 // The call ends with Octave's interrupt once it has released everything (call()).
 void mexgate::host_end_interrupted() { Call::current().interrupted = true; }
 
 void* mexgate::native::data(const mxArray_tag* array) {
     auto& a = const_cast<mxArray_tag&>(*array);
-    if (!a.data) a.data = InputElements(a);
+    if (!a.data) a.data = input_elements(a);
     return a.data;
 }
 
@@ -343,7 +343,7 @@ const int* mexgate::native::dimensions(const mxArray_tag* array) {
 
 int mexgate::native::class_id(const mxArray_tag* array) {
     auto& a = const_cast<mxArray_tag&>(*array);
-    if (a.class_id < 0) a.class_id = ClassOf(a.value);
+    if (a.class_id < 0) a.class_id = class_of(a.value);
     return a.class_id;
 }
 
@@ -370,7 +370,7 @@ mxArray_tag* mexgate::native::create_numeric(int ndim, const int* dims, int clas
     dv.resize(std::max(ndim, 2), 1);
     for (int i = 0; i < ndim; ++i) dv(i) = std::max(dims[i], 0);
     try {
-        return CreatedOfClass(dv, class_id);
+        return created_of_class(dv, class_id);
     } catch (const std::exception&) {
         // Octave's or the allocator's refusal of the memory (bad_alloc, or an
         // execution_exception for a size beyond its index type).

@@ -136,13 +136,13 @@ private:
     std::int64_t filledFrom_, filledTo_;  // the filled columns of the grid, bounds included
 };
 
-// The active list, with the selection of fFindMinG and the lookup of fFindLinInd
-// (tests/active_list.cpp) at O(log n) and O(1) per change. Entries stand at the
-// positions the unsorted list gives them (appended at the end, removed by moving the
-// last entry into the hole). A tournament tree over the positions holds at its root
-// the least (cost, position) pair, which is fFindMinG's answer: costs at or above
-// kSearchStart and NaN count as +infinity, so when no cost is below it the lowest
-// position, 0, wins. A pixel's cell says where it stands and holds its cost.
+// The active list. Entries stand where an unsorted list puts them: appended at the
+// end, and the last entry moved into the place of the one expanded. The entry
+// expanded next is the first of least cost; costs at or above kSearchStart and NaN
+// count as +infinity, so when no cost is below it the first entry, at position 0, is
+// expanded. A tournament tree over the positions holds that least (cost, position)
+// pair at its root, at O(log n) per change; a pixel's cell says where it stands, so
+// finding it takes O(1), and holds its cost.
 class ActiveList {
 public:
     explicit ActiveList(const ScratchAllocator& scratch)
@@ -154,8 +154,8 @@ public:
 
     bool Empty() const { return count_ == 0; }
 
-    // Selects the entry fFindMinG selects, removes it and marks its pixel expanded;
-    // its cost goes to g.
+    // Removes the first entry of least cost and marks its pixel expanded; its cost
+    // goes to g.
     Entry Expand(const Grid& grid, float& g) {
         const std::uint32_t s = PositionOf(tree_[1]);
         const Entry current = entries_[s];
@@ -312,7 +312,7 @@ public:
             ExpandNext();
             if (list_.Empty()) break;
             if (++expansions >= limit) break;
-            if (poll.Stop()) return false;
+            if (poll.should_stop()) return false;
         }
         return true;
     }
@@ -383,11 +383,11 @@ private:
 
 bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
                     std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
-                    const ScratchAllocator& scratch, InterruptQuery interrupt) {
+                    const ScratchAllocator& scratch, mexgate::InterruptQuery interrupt) {
     const std::int64_t limit = ExpansionLimit(radius, rows * cols);
     if (limit <= 0) return true;  // nothing to expand: the seed's neighbours stay unreached
     Propagation propagation(image, rows, cols, seedX, seedY, limit, dx, dy, scratch);
     const Entry seed = propagation.EntryOf(seedX, seedY);
-    return WithInterruptPoll(interrupt, kPollPeriod,
-                             [&](auto poll) { return propagation.Run(seed, limit, poll); });
+    return mexgate::with_interrupt_poll(
+        interrupt, kPollPeriod, [&](auto poll) { return propagation.Run(seed, limit, poll); });
 }

@@ -29,9 +29,11 @@ struct ScratchAllocator {
 };
 
 // Expands pixels in order of least accumulated cost from the seed, at most
-// ExpansionLimit(radius, rows * cols) of them, ties broken as the unsorted active list
-// of tests/active_list.hpp (fFindMinG, fFindLinInd, and removal by moving the last
-// entry into the hole) breaks them. Sizes and coordinates are 64-bit, so images of any shape work;
+// ExpansionLimit(radius, rows * cols) of them. A tie goes to the pixel first in the
+// active list, where a pixel is appended when first reached and the last entry takes
+// the place of the one expanded; a cost at or above kSearchStart (or NaN) is never the
+// least, and when no cost is below it the first entry is expanded. Sizes and
+// coordinates are 64-bit, so images of any shape work;
 // an image with no pixels is left alone whatever the seed. Scratch: 12 bytes a pixel for
 // the part of the image within ExpansionLimit steps of the seed, framed by one pixel on
 // every side (written only in the columns the propagation comes next to), and 32 bytes
@@ -48,6 +50,6 @@ struct ScratchAllocator {
 // Returns true when the propagation is complete.
 bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
                     std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
-                    const ScratchAllocator& scratch, InterruptQuery interrupt = nullptr);
+                    const ScratchAllocator& scratch, mexgate::InterruptQuery interrupt = nullptr);
 
 #endif

@@ -11,7 +11,6 @@ namespace {
 constexpr const char* kName = "seeded_path_map";
 constexpr double kDefaultRadius = 10000.0;
 
-// Scratch from the host.
 const ScratchAllocator kHostScratch{&mexgate::host_calloc, &mxFree};
 
 bool IsNumericClass(mxClassID classid) {
@@ -94,7 +93,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         const auto* pixels = static_cast<const double*>(mxGetData(image));
         if (!fSeededPathMap(pixels, rows, cols, seedX, seedY, radius, dx, dy, kHostScratch,
                             mexgate::host_interrupt_query())) {
-            mexgate::interrupted();
+            mexgate::throw_interrupted();
         }
     });
 }

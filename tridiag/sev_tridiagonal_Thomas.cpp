@@ -31,7 +31,6 @@ Vector RealDouble(const mxArray* input) {
     }
     if (mxIsComplex(input)) mexgate::fail("notRealDouble", "Inputs must be real.");
     if (mxIsSparse(input)) mexgate::fail("notRealDouble", "Inputs must not be sparse.");
-    // The element count whatever the orientation.
     const std::uint64_t count = mexgate::element_count(input);
     return {mxGetPr(input), count};
 }
@@ -81,7 +80,7 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
 
     if (!sev_tridiagonal_Thomas_decomposition(a.data, b.data, c.data, factors[0], factors[1],
                                               factors[2], n, mexgate::host_interrupt_query())) {
-        mexgate::interrupted();
+        mexgate::throw_interrupted();
     }
 }
 
@@ -98,7 +97,7 @@ void Solve(mxArray* plhs[], const mxArray* prhs[]) {
     double* x = Column(plhs[0], n);
     if (!sev_tridiagonal_Thomas_solution(l.data, d.data, u.data, f.data, x, n,
                                          mexgate::host_interrupt_query())) {
-        mexgate::interrupted();
+        mexgate::throw_interrupted();
     }
 }
 

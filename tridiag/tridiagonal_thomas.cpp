@@ -21,7 +21,7 @@ template <class Poll>
     double pivot = a[0];
     d[0] = pivot;
     for (std::uint64_t k = 0; k + 1 < n; ++k) {
-        if (poll.Stop()) return false;
+        if (poll.should_stop()) return false;
         const double upper = b[k];
         u[k] = upper;
         const double multiplier = c[k] / pivot;
@@ -41,7 +41,7 @@ template <class Poll>
     double forward = f[0];
     y[0] = forward;
     for (std::uint64_t k = 0; k + 1 < n; ++k) {
-        if (poll.Stop()) return false;
+        if (poll.should_stop()) return false;
         const double product = forward * l[k];
         forward = f[k + 1] - product;
         y[k + 1] = forward;
@@ -51,7 +51,7 @@ template <class Poll>
     double back = y[n - 1] / d[n - 1];
     x[n - 1] = back;
     for (std::uint64_t i = n - 1; i-- > 0;) {
-        if (poll.Stop()) return false;
+        if (poll.should_stop()) return false;
         const double product = back * u[i];
         const double difference = y[i] - product;
         back = difference / d[i];
@@ -64,17 +64,17 @@ template <class Poll>
 
 bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, const double* c,
                                           double* l, double* d, double* u, std::uint64_t n,
-                                          InterruptQuery interrupt) {
+                                          mexgate::InterruptQuery interrupt) {
     if (n == 0) return true;
-    return WithInterruptPoll(interrupt, kPollPeriod,
-                             [&](auto poll) { return Decompose(a, b, c, l, d, u, n, poll); });
+    return mexgate::with_interrupt_poll(
+        interrupt, kPollPeriod, [&](auto poll) { return Decompose(a, b, c, l, d, u, n, poll); });
 }
 
 bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
                                      const double* f, double* x, std::uint64_t n,
-                                     InterruptQuery interrupt) {
+                                     mexgate::InterruptQuery interrupt) {
     if (n == 0) return true;
     const std::unique_ptr<double[]> y(new double[n]);
-    return WithInterruptPoll(interrupt, kPollPeriod,
-                             [&](auto poll) { return Solve(l, d, u, f, x, y.get(), n, poll); });
+    return mexgate::with_interrupt_poll(
+        interrupt, kPollPeriod, [&](auto poll) { return Solve(l, d, u, f, x, y.get(), n, poll); });
 }
