@@ -84,7 +84,7 @@ public:
         // The wavefront reads the grid in many columns at once, each a base page or
         // more from the next.
         mexgate::advise_huge_pages(cells_.get(),
-                                 static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
+                                   static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
         Fill(filledFrom_);
     }
 
