@@ -1,17 +1,15 @@
 # Quick start: `make demo` (the plug-ins in Octave on an example), `make test` (every test);
 # `./run demo` and `./run test` do the same on a machine without make.
 # Each build is a CMake preset (CMakePresets.json): plain (build/), sanitized
-# (build-asan/), fuzz (build-fuzz/), bench (build-bench/); with CI=true the first
-# three's ci- twins, in which every test layer must run and warnings are errors.
+# (build-asan/), fuzz (build-fuzz/), bench (build-bench/); with CI=true their ci-
+# twins, in which every test layer must run and warnings are errors.
 FUZZ_SECONDS ?= 60
 JOBS         ?= $(shell nproc)
 CI_       := $(if $(filter true,$(CI)),ci-)
 PLAIN     := $(if $(CI_),ci,plain)
 SANITIZED := $(CI_)sanitized
 FUZZ      := $(CI_)fuzz
-# What the demo runs: the native Octave flavour (.oct) of each plug-in.
-DEMO_TARGETS := $(addsuffix _oct,nol_binary_boundary_detection sev_distance_transform_3d_dll \
-                  seeded_path_map sev_tridiagonal_Thomas)
+BENCH     := $(CI_)bench
 # The builds' own make runs below this one: no "Entering/Leaving directory" lines.
 MAKEFLAGS += --no-print-directory
 # The package groups of tools/install-deps.sh for the goals asked for, all installed
@@ -30,8 +28,9 @@ configure: deps
 build: configure
 	cmake --build --preset $(PLAIN) -j$(JOBS)
 
+# The demo runs the native Octave flavour (.oct) of each plug-in.
 demo: configure
-	cmake --build --preset $(PLAIN) -j$(JOBS) --target $(DEMO_TARGETS)
+	cmake --build --preset $(PLAIN) -j$(JOBS) --target octave_plugins
 	@tools/install-deps.sh demo || echo "demo: continuing without them (the demo says what it misses)"
 	MEX_OCTAVE_DIR=$(CURDIR)/build/octave octave-cli --norc --no-history demo/demo.m
 
@@ -59,8 +58,8 @@ fuzz: deps
 # missing): writes bench/RESULTS.md and its plots. BENCH_SIZE=tiny: a quick run
 # whose results go to build-bench/bench/out.
 bench: deps
-	cmake --preset bench
-	cmake --build --preset bench -j$(JOBS)
+	cmake --preset $(BENCH)
+	cmake --build --preset $(BENCH) -j$(JOBS)
 	BENCH_SIZE=$(BENCH_SIZE) bench/run.sh build-bench
 
 clean:

@@ -21,7 +21,7 @@ endif()
 
 if(MEX_FUZZ AND NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   mex_required("MEX_FUZZ needs clang with libFuzzer (-DCMAKE_CXX_COMPILER=clang++): clang"
-               "clang libclang-rt-dev")
+               fuzz)
 endif()
 
 add_library(mex_build_options INTERFACE)

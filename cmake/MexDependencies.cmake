@@ -1,15 +1,25 @@
 # What to say when a tool or library is missing: on Linux, the Debian packages to
 # install; on macOS, where apt-get is not, to install it and show CMake where.
+# A <need> is a row of tools/packages, the table that tools/install-deps.sh reads too.
 #
-#   mex_install_hint(<var> <packages>)
+#   mex_install_hint(<var> <need>)
 #       sets <var> to that advice
-#   mex_missing(<what> <packages> <consequence>)
+#   mex_missing(<what> <need> <consequence>)
 #       a test layer's tool: an error with MEX_REQUIRE_ALL_LAYERS (CI), else a
 #       warning that says what is left out
-#   mex_required(<what> <packages>)
+#   mex_required(<what> <need>)
 #       a tool the build cannot do without: always an error
 
-function(mex_install_hint var packages)
+set(MEX_PACKAGE_TABLE ${CMAKE_CURRENT_LIST_DIR}/../tools/packages)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MEX_PACKAGE_TABLE})
+
+function(mex_install_hint var need)
+  file(STRINGS ${MEX_PACKAGE_TABLE} rows REGEX "^${need} ")
+  if(NOT rows)
+    message(FATAL_ERROR "tools/packages has no row '${need}'")
+  endif()
+  string(REGEX MATCH "^[^ ]+ +[^ ]+ +(.*)$" row "${rows}")
+  set(packages "${CMAKE_MATCH_1}")
   if(CMAKE_HOST_APPLE)
     set(${var} "install it (Homebrew, say) and, if CMake does not find it, add its prefix to CMAKE_PREFIX_PATH"
         PARENT_SCOPE)
@@ -18,13 +28,13 @@ function(mex_install_hint var packages)
   endif()
 endfunction()
 
-function(mex_required what packages)
-  mex_install_hint(hint "${packages}")
+function(mex_required what need)
+  mex_install_hint(hint ${need})
   message(FATAL_ERROR "${what} not found; ${hint}")
 endfunction()
 
-function(mex_missing what packages consequence)
-  mex_install_hint(hint "${packages}")
+function(mex_missing what need consequence)
+  mex_install_hint(hint ${need})
   set(text "${what} not found; ${hint}")
   if(MEX_REQUIRE_ALL_LAYERS)
     message(FATAL_ERROR "${text}")

@@ -42,7 +42,6 @@ function(mex_register_plugin name)
     endforeach()
   endforeach()
   get_filename_component(help ${P_HELP} ABSOLUTE)
-  set_property(GLOBAL APPEND PROPERTY MEX_PLUGINS ${name})
   set_property(GLOBAL PROPERTY MEX_PLUGIN_${name}_DEFUN ${CMAKE_CURRENT_BINARY_DIR}/${name}_oct.cc)
   set_property(GLOBAL PROPERTY MEX_PLUGIN_${name}_SOURCES ${sources})
   set_property(GLOBAL PROPERTY MEX_PLUGIN_${name}_HELP ${help})
@@ -58,7 +57,7 @@ function(mex_install_summary)
   elseif(NOT MEX_BUILD_OCTAVE)
     list(APPEND missing ".oct (GNU Octave): turned off by -DMEX_BUILD_OCTAVE=OFF")
   else()
-    mex_install_hint(hint "octave octave-dev")
+    mex_install_hint(hint octave)
     list(APPEND missing ".oct (GNU Octave): Octave not found (${hint})")
   endif()
   # The .mexw64 files are cross-built on Linux alone (cmake/WindowsBuild.cmake).
@@ -68,7 +67,7 @@ function(mex_install_summary)
     if(NOT MEX_BUILD_WINDOWS)
       list(APPEND missing ".mexw64 (MATLAB on Windows): turned off by -DMEX_BUILD_WINDOWS=OFF")
     else()
-      mex_install_hint(hint "g++-mingw-w64-x86-64 googletest")
+      mex_install_hint(hint mingw)
       list(APPEND missing
            ".mexw64 (MATLAB on Windows): MinGW-w64 or the GoogleTest sources not found (${hint})")
     endif()
@@ -87,13 +86,13 @@ endfunction()
 
 # Writes the package's src/Makefile: one mkoctfile rule per plug-in, building its
 # .oct from its generated DEFUN_DLD (<name>_oct.cc), its entry point, its kernels
-# and the native host layer. Our gateway/mex.h is found through -iquote, ahead of
+# and the native host layer. base/ and our gateway/mex.h are found through -iquote, ahead of
 # Octave's own mex.h, which none of them includes.
 function(_mex_package_makefile file plugins)
   set(mk "# Builds the plug-ins with mkoctfile; run by Octave's pkg install.\n")
   string(APPEND mk "MKOCTFILE ?= mkoctfile\n")
   list(JOIN MEX_ARITHMETIC_FLAGS " " arithmetic)
-  string(APPEND mk "FLAGS := -O3 -std=c++17 ${arithmetic} -fvisibility=hidden -iquote gateway\n")
+  string(APPEND mk "FLAGS := -O3 -std=c++17 ${arithmetic} -fvisibility=hidden -iquote base -iquote gateway\n")
   # The .oct files export their Octave function alone: through a version script
   # on ELF systems, as the CMake build links them; Apple's and Windows' linkers take
   # no such script, and there the hidden visibility of the rest does the same.
@@ -134,6 +133,27 @@ endif
   file(WRITE ${file} "${mk}")
 endfunction()
 
+# The package's INDEX: the heading of packaging/octave/INDEX.in, then each
+# category (add_mex_plugin's CATEGORY) with its plug-ins, in the build's order.
+function(_mex_package_index file)
+  file(READ ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX.in index)
+  get_target_property(names mex_plugins MEX_NAMES)
+  get_target_property(categories mex_plugins MEX_CATEGORIES)
+  set(order ${categories})
+  list(REMOVE_DUPLICATES order)
+  foreach(category IN LISTS order)
+    string(APPEND index "${category}\n")
+    foreach(name category_of IN ZIP_LISTS names categories)
+      if(category_of STREQUAL category)
+        string(APPEND index " ${name}\n")
+      endif()
+    endforeach()
+  endforeach()
+  file(CONFIGURE OUTPUT ${file} CONTENT "${index}" @ONLY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX.in)
+endfunction()
+
 # Contents.m, the one line per plug-in that `help <folder>` lists, for the install
 # folder and the package.
 function(mex_install_contents)
@@ -142,21 +162,22 @@ function(mex_install_contents)
 endfunction()
 
 function(mex_add_octave_package)
-  get_property(plugins GLOBAL PROPERTY MEX_PLUGINS)
+  get_target_property(plugins mex_plugins MEX_NAMES)
   set(stage ${CMAKE_BINARY_DIR}/package/mexplugins)
   set(tarball ${CMAKE_BINARY_DIR}/mexplugins-${PROJECT_VERSION}.tar.gz)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/octave/DESCRIPTION.in
                  ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION @ONLY)
   _mex_package_makefile(${CMAKE_BINARY_DIR}/package-files/Makefile "${plugins}")
+  _mex_package_index(${CMAKE_BINARY_DIR}/package-files/INDEX)
 
-  # Everything the Makefile compiles: the gateway, each source's folder (sources
+  # Everything the Makefile compiles: base/ and gateway/, each source's folder (sources
   # and headers, not tests) and the generated DEFUN_DLD files. The .oct files
   # carry the help texts; each help file goes into inst/ as <name>.cc-tst, where
   # `test <name>` and `pkg test` find its %! blocks: as a .m it would be a script
   # that shadows the .oct whenever its folder is the current one, as it is
   # while `pkg test` runs.
   set(copy_commands)
-  set(dirs gateway)
+  set(dirs base gateway)
   set(depends)
   foreach(name ${plugins})
     get_property(sources GLOBAL PROPERTY MEX_PLUGIN_${name}_SOURCES)
@@ -188,7 +209,7 @@ function(mex_add_octave_package)
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/src ${stage}/inst
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION
-            ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX
+            ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING ${CMAKE_BINARY_DIR}/package-files/INDEX
             ${stage}/
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/Makefile ${stage}/src/
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/Contents.m ${stage}/src/
@@ -198,7 +219,7 @@ function(mex_add_octave_package)
     DEPENDS ${depends} ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION
             ${CMAKE_BINARY_DIR}/package-files/Makefile ${CMAKE_BINARY_DIR}/Contents.m
             ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING
-            ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX
+            ${CMAKE_BINARY_DIR}/package-files/INDEX
     COMMENT "Octave package ${tarball}"
     VERBATIM)
   add_custom_target(octave_package ALL DEPENDS ${tarball})
@@ -211,7 +232,7 @@ function(mex_add_octave_package)
     COMMAND ${MEX_OCTAVE_CLI} --norc --no-history --no-window-system
             ${PROJECT_SOURCE_DIR}/tests/octave/package_test.m)
   set_tests_properties(octave_package_test PROPERTIES LABELS octave TIMEOUT 900
-    ENVIRONMENT "MEX_OCTAVE_PACKAGE=${tarball};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
+    ENVIRONMENT "MEX_OCTAVE_PACKAGE=${tarball};${MEX_PLUGINS_ENVIRONMENT};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
   # The export flag that the package's Makefile picks on each platform (make -n).
   add_test(NAME octave_package_export_flags
     COMMAND sh ${PROJECT_SOURCE_DIR}/tests/octave/package_export_flags.sh ${stage}/src)
@@ -224,5 +245,5 @@ function(mex_add_octave_package)
             install_test ${prefix} ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${MEX_OCTAVE_CLI}
             ${PROJECT_SOURCE_DIR}/tests/octave/install_test.m)
   set_tests_properties(install_test PROPERTIES LABELS octave TIMEOUT 300
-    ENVIRONMENT "MEX_INSTALLED_DIR=${prefix}/${MEX_INSTALL_DIR};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
+    ENVIRONMENT "MEX_INSTALLED_DIR=${prefix}/${MEX_INSTALL_DIR};${MEX_PLUGINS_ENVIRONMENT};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
 endfunction()

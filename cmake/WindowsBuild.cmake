@@ -15,7 +15,6 @@ endif()
 find_program(MEX_MINGW_CXX x86_64-w64-mingw32-g++)
 find_program(MEX_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(MEX_WINE NAMES wine64 wine)
-set(MEX_WINDOWS_PACKAGES "g++-mingw-w64-x86-64 wine64")
 if(MEX_MINGW_CXX AND EXISTS /usr/src/googletest/CMakeLists.txt)
   set(MEX_HAVE_WINDOWS ON)
   if(MEX_WINE)
@@ -24,10 +23,10 @@ if(MEX_MINGW_CXX AND EXISTS /usr/src/googletest/CMakeLists.txt)
 endif()
 if(NOT MEX_HAVE_WINDOWS)
   mex_missing("MinGW-w64 (x86_64-w64-mingw32-g++) or the GoogleTest sources"
-              "g++-mingw-w64-x86-64 googletest"
+              mingw
               "The .mexw64 files are not built; the windows test layer is reported as skipped.")
 elseif(NOT MEX_HAVE_WINE)
-  mex_missing("Wine (wine64)" wine64
+  mex_missing("Wine (wine64)" wine
               "The .mexw64 files are built; their tests under Wine are reported as skipped.")
 endif()
 
@@ -93,17 +92,10 @@ if(MEX_HAVE_WINE)
     ENVIRONMENT "${MEX_WINE_ENVIRONMENT}")
 endif()
 
-# A test that reports the layer as skipped, not passed, when its tools are missing.
-function(_mex_windows_skipped name what)
-  add_test(NAME ${name}
-    COMMAND sh -c "echo '${what} not found (apt-get install ${MEX_WINDOWS_PACKAGES}): skipped'; exit 77")
-  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77 LABELS windows)
-endfunction()
-
 function(_mex_windows_plugin_test name)
   set(test ${name}_windows_pe)
   if(NOT MEX_HAVE_WINDOWS)
-    _mex_windows_skipped(${test} MinGW-w64)
+    mex_add_skipped_test(${test} windows "MinGW-w64 not found")
     return()
   endif()
   add_test(NAME ${test}
@@ -115,7 +107,7 @@ endfunction()
 function(_mex_windows_host_test name)
   set(test ${name}_windows)
   if(NOT MEX_HAVE_WINE)
-    _mex_windows_skipped(${test} "MinGW-w64 or Wine")
+    mex_add_skipped_test(${test} windows "MinGW-w64 or Wine not found")
     return()
   endif()
   mex_add_gtest_program(${test} windows ${MEX_WINE} ${MEX_WINDOWS_BUILD_DIR}/bin/${name}.exe)

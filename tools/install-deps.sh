@@ -3,45 +3,27 @@
 # each one is installed afterwards.
 #   tools/install-deps.sh [group...]   groups: build (the default), demo, fuzz, bench, lint
 # As root it runs apt-get; otherwise it prints the command to run and fails.
-# apt-get runs with --no-install-recommends, so each group lists what its job
-# needs on a minimal Debian, recommended packages included.
 set -euo pipefail
 
-# The format and lint checks are pinned to clang 14, so that their verdict does not
-# change with the machine. Debian 12 packages it; Debian 13 and later do not, and
-# there the lint group is empty and the checks say that they are skipped.
-lint="clang-format-14 clang-tidy-14"
-if (. /etc/os-release && [ "$ID" = debian ] && [ "${VERSION_ID:-99}" -ge 13 ]) 2>/dev/null; then
-  lint=""
-fi
-
-declare -A groups=(
-  # Compilers, the test host's GoogleTest, Octave (the .mex flavour and its test
-  # layer), MinGW-w64 and Wine (the Windows layer; googletest for its sources)
-  # and valgrind (the memcheck layer).
-  [build]="cmake g++ make binutils libgtest-dev libgmock-dev libbenchmark-dev
-           octave octave-dev
-           g++-mingw-w64-x86-64 wine64 googletest
-           valgrind"
-  # The retinal photograph, and gnuplot with a font and Ghostscript for the titled
-  # tube picture.
-  [demo]="python3-skimage gnuplot-nox fonts-freefont-otf ghostscript"
-  # The release's clang (14 on Debian 12, 19 on Debian 13), its libFuzzer and
-  # sanitizer runtimes: the fuzzers' verdict is a crash, whichever clang built them.
-  [fuzz]="clang libclang-rt-dev"
-  # The format and lint checks (tools/check-format.sh, tools/check-tidy.sh), above.
-  [lint]="$lint"
-  # The peers (Octave's image package, ITK, scikit-image, SciPy, LAPACK) and the
-  # plots (gnuplot, a font for their text, Ghostscript for the files).
-  [bench]="octave-image libinsighttoolkit5-dev python3-skimage python3-scipy liblapack-dev
-           gnuplot-nox fonts-freefont-otf ghostscript"
-)
+# The packages of each need, and the groups that need it: tools/packages.
+declare -A groups=()
+while read -r need needed_by list; do
+  case $need in '#'*|'') continue ;; esac
+  # clang 14, which the lint checks are pinned to, is in Debian 12 alone: on later
+  # releases the lint group is empty and the checks say that they are skipped.
+  if [ "$need" = lint ] &&
+     (. /etc/os-release && [ "$ID" = debian ] && [ "${VERSION_ID:-99}" -ge 13 ]) 2>/dev/null; then
+    list=""
+  fi
+  for g in ${needed_by//,/ }; do
+    groups[$g]="${groups[$g]:-} $list"
+  done
+done <"$(dirname "$0")/packages"
 
 packages=()
 for g in "${@:-build}"; do
   [ -n "${groups[$g]+set}" ] || { echo "install-deps: unknown group '$g'" >&2; exit 2; }
-  # Word splitting on purpose: a group spans several lines.
-  read -r -d '' -a list <<<"${groups[$g]}" || true
+  read -r -a list <<<"${groups[$g]}"
   packages+=("${list[@]}")
 done
 
@@ -74,7 +56,7 @@ export DEBIAN_FRONTEND=noninteractive
 echo "install-deps: apt-get update (log: $log)"
 logged apt-get update
 for g in "${@:-build}"; do
-  read -r -d '' -a list <<<"${groups[$g]}" || true
+  read -r -a list <<<"${groups[$g]}"
   mapfile -t group_missing < <(not_installed "${list[@]}")
   [ ${#group_missing[@]} -eq 0 ] && continue
   echo "install-deps: installing $g: ${group_missing[*]}"

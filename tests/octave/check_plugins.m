@@ -16,8 +16,7 @@ function check_plugins (folder, ext = ".oct")
   [l, d, u] = sev_tridiagonal_Thomas ([2 5 11], [1 2], [4 6]);
   assert (sev_tridiagonal_Thomas (l, d, u, [4 20 45]), [1; 2; 3]);
 
-  for name = {"nol_binary_boundary_detection", "sev_distance_transform_3d_dll", ...
-              "seeded_path_map", "sev_tridiagonal_Thomas"}
+  for name = plugin_names ()
     file = which (name{1});
     assert (! isempty (regexp (file, ['^' regexptranslate("escape", folder) '.*' regexptranslate("escape", ext) '$'], "once")),
             "%s resolves to %s", name{1}, file);

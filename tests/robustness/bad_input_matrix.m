@@ -397,8 +397,7 @@ function uncap_address_space ()
   assert (status == 0, "prlimit: %s", text);
 endfunction
 
-plugins = {"nol_binary_boundary_detection", "sev_distance_transform_3d_dll", ...
-           "seeded_path_map", "sev_tridiagonal_Thomas"};
+plugins = plugin_names ();
 [names, values] = catalogue ();
 counts = struct ("result", 0, "error", 0);
 for p = 1:numel (plugins)

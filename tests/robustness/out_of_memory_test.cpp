@@ -15,6 +15,8 @@
 #include <memory>
 #include <new>
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,16 @@ TEST_P(OutOfMemory, EveryHeapAllocationFailingEndsInTheOutOfMemoryError) {
     } else {
         EXPECT_EQ(made, 0u);
     }
+}
+
+// A plug-in added to the build without a scenario here would go untested.
+TEST(OutOfMemoryScenarios, CoverEveryPluginOfTheBuild) {
+    std::set<std::string> covered;
+    for (const Scenario& s : kScenarios) covered.insert(s.plugin);
+    std::set<std::string> built;
+    std::stringstream names(MEX_PLUGINS);
+    for (std::string name; std::getline(names, name, ',');) built.insert(name);
+    EXPECT_EQ(covered, built);
 }
 
 INSTANTIATE_TEST_SUITE_P(Calls, OutOfMemory, testing::ValuesIn(kScenarios),

@@ -8,7 +8,8 @@ set -eu
 build=$1
 seconds=$2
 dir=$build/tests/robustness/fuzz
-targets="boundary distance pathmap tridiag"
+# The build's targets (one per plug-in), as its CMakeLists.txt lists them.
+targets=$(cat "$dir/targets")
 
 for t in $targets; do
   mkdir -p "$dir/corpus/$t" "$dir/findings/$t"

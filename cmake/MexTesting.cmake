@@ -1,0 +1,115 @@
+# The test helpers.
+#   add_unit_test(<name> SOURCES ... [LIBS ...] [LABEL <label>])
+#                                                        GoogleTest, label "unit" unless given
+#   add_host_test(<name> PLUGIN <plugin> SOURCES ...)    the shipped plug-in in the test host,
+#                                                        label "host" (and "windows" under Wine)
+#   add_octave_test(<name> SCRIPT <file.m>)              octave-cli on build/octave (.oct) and, as
+#                                                        <name>_mex, on build/octave-mex; label "octave"
+#   mex_add_skipped_test(<name> <label> <reason>)        a layer whose tool is missing, reported
+#                                                        as skipped rather than passed
+#   mex_add_gtest_program(<name> <label> <command>...)   a GoogleTest program run whole
+#   add_mex_benchmark(<name> SOURCES ... [LIBS ...])     a Google Benchmark program (not a test)
+# Each of them links mex_build_options (cmake/MexBuildOptions.cmake).
+
+include(GoogleTest)
+
+# A test that says why its layer cannot run here and exits 77, which CTest
+# reports as skipped. Where every layer must run (MEX_REQUIRE_ALL_LAYERS), a
+# skipped layer is a configure error: mex_missing has stopped already, and this
+# stops any caller that did not ask it.
+function(mex_add_skipped_test name label reason)
+  if(MEX_REQUIRE_ALL_LAYERS)
+    message(FATAL_ERROR "${name}: ${reason}, and every test layer must run (MEX_REQUIRE_ALL_LAYERS)")
+  endif()
+  add_test(NAME ${name} COMMAND sh -c "echo '${reason}: skipped'; exit 77")
+  set_tests_properties(${name} PROPERTIES LABELS ${label} SKIP_RETURN_CODE 77)
+endfunction()
+
+# Registers each case of a GoogleTest program as a CTest test of its own
+# (<program>.<Suite>.<Case>), listed when CTest runs, so that a case that skips
+# is reported as a skipped test rather than hidden in a passing program.
+function(_mex_gtest_cases target label)
+  gtest_discover_tests(${target} TEST_PREFIX ${target}. DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
+    DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label} TIMEOUT 600)
+endfunction()
+
+# A GoogleTest program run whole (under Wine or valgrind): skipped when it passed
+# with a skipped case.
+function(mex_add_gtest_program name label)
+  add_test(NAME ${name} COMMAND sh ${PROJECT_SOURCE_DIR}/tests/gtest_program.sh ${ARGN})
+  set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT 600 SKIP_RETURN_CODE 77)
+endfunction()
+
+function(add_unit_test name)
+  cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_LABEL)
+    set(T_LABEL unit)
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main mex_build_options)
+  if(CMAKE_CROSSCOMPILING)
+    # The kernels' tests run in the native build; the cross build tests the plug-ins.
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
+  _mex_gtest_cases(${name} ${T_LABEL})
+endfunction()
+
+# A GoogleTest program that drives shipped plug-ins through the test host; the
+# robustness layer runs each one again under valgrind (MEX_HOST_TEST_PROGRAMS).
+function(mex_add_host_program name)
+  if(CMAKE_CROSSCOMPILING)
+    # Run by the native build, under Wine (cmake/WindowsBuild.cmake).
+    add_test(NAME ${name} COMMAND ${name})
+    return()
+  endif()
+  _mex_gtest_cases(${name} host)
+  set_property(GLOBAL APPEND PROPERTY MEX_HOST_TEST_PROGRAMS ${name})
+endfunction()
+
+function(add_host_test name)
+  cmake_parse_arguments(T "" "PLUGIN" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES} ${PROJECT_SOURCE_DIR}/tests/host/plugin_under_test.cpp)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} testhost GTest::gtest GTest::gtest_main
+                        mex_build_options)
+  target_compile_definitions(${name} PRIVATE
+    MEX_PLUGIN_PATH="$<TARGET_FILE:${T_PLUGIN}_matlab>")
+  add_dependencies(${name} ${T_PLUGIN}_matlab)
+  mex_add_host_program(${name})
+  if(COMMAND _mex_windows_host_test)
+    _mex_windows_host_test(${name})
+  endif()
+endfunction()
+
+# MEX_OCTAVE_DIR names the folder of the flavour under test, MEX_OCTAVE_EXT its
+# extension (.oct or .mex), MEX_PLUGINS the plug-ins of the build (comma-separated;
+# tests/octave/plugin_names.m reads it). A script that exits 77 is reported as skipped.
+function(add_octave_test name)
+  cmake_parse_arguments(T "" "SCRIPT" "" ${ARGN})
+  get_filename_component(script ${T_SCRIPT} ABSOLUTE)
+  if(MEX_HAVE_OCTAVE)
+    foreach(flavour oct mex)
+      set(test ${name})
+      set(dir ${CMAKE_BINARY_DIR}/octave)
+      if(flavour STREQUAL "mex")
+        set(test ${name}_mex)
+        set(dir ${MEX_OCTAVE_MEX_DIR})
+      endif()
+      add_test(NAME ${test}
+        COMMAND ${MEX_OCTAVE_CLI} --norc --no-history --no-window-system ${script})
+      set_tests_properties(${test} PROPERTIES LABELS octave TIMEOUT 600 SKIP_RETURN_CODE 77
+        ENVIRONMENT "MEX_OCTAVE_DIR=${dir};MEX_OCTAVE_EXT=.${flavour};${MEX_PLUGINS_ENVIRONMENT};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
+    endforeach()
+  elseif(MEX_BUILD_OCTAVE)
+    mex_add_skipped_test(${name} octave "GNU Octave not found")
+  endif()
+endfunction()
+
+function(add_mex_benchmark name)
+  if(NOT MEX_BUILD_BENCHMARKS)
+    return()
+  endif()
+  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${B_SOURCES})
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark mex_build_options)
+endfunction()
