@@ -202,7 +202,7 @@ function g = new_group (name, xlabel, series, ratios, notes)
   g.notes = notes;
   g.rows = struct ("label", {}, "size", {}, "n", {}, "t", {}, "check", {}, "ok", {}, ...
                    "memory", {});
-  g.targets = struct ("text", {}, "value", {}, "met", {});
+  g.targets = struct ("text", {}, "value", {}, "met", {}, "missed", {});
 endfunction
 
 ## One row: ok says whether the agreement check passed; a failed one is marked
@@ -224,8 +224,10 @@ function r = ratios (g, k)
 endfunction
 
 ## A target for ratio k over the rows where pick is true: its worst value
-## must be at least goal (sense ">=") or at most goal ("<=").
+## must be at least goal (sense ">=") or at most goal ("<=").  missed names the
+## rows that fall short, when there are others that do not.
 function g = add_target (g, text, k, pick, sense, goal)
+  rows_k = g.rows(pick);
   r = ratios (g, k)(pick);
   if (isempty (r))
     value = NaN;
@@ -234,9 +236,15 @@ function g = add_target (g, text, k, pick, sense, goal)
   else
     value = max (r);
   endif
-  met = (strcmp (sense, ">=") && value >= goal) || (strcmp (sense, "<=") && value <= goal);
+  short = ! ((strcmp (sense, ">=") & r >= goal) | (strcmp (sense, "<=") & r <= goal));
+  met = ! isempty (r) && ! any (short);
+  missed = "";
+  if (any (short) && ! all (short))
+    missed = strjoin (arrayfun (@(row, v) sprintf ("%s %s: %s", row.label, row.size, number (v)),
+                                rows_k(short), r(short), "UniformOutput", false), ", ");
+  endif
   g.targets(end+1) = struct ("text", sprintf ("%s: %s %s %g", text, g.ratios{k, 1}, sense, goal),
-                             "value", value, "met", met);
+                             "value", value, "met", met, "missed", missed);
 endfunction
 
 ## The group's table as Markdown lines.
@@ -274,6 +282,9 @@ function lines = target_lines (g)
       verdict = "not measured at these sizes";
     else
       verdict = {"missed", "met"}{t.met + 1};
+    endif
+    if (! isempty (t.missed))
+      verdict = sprintf ("%s (%s)", verdict, t.missed);
     endif
     lines{end+1} = sprintf ("- %s: measured %s, %s", t.text, number (t.value), verdict);
   endfor
