@@ -294,7 +294,7 @@ endfunction
 ## style per case.
 function plot_group (g, file)
   styles = {"-o", "--s", ":^", "-.d"};
-  colours = lines (numel (g.series));
+  colours = series_colours (numel (g.series));
   labels = unique ({g.rows.label}, "stable");
   h = figure ("visible", "off", "position", [0 0 960 540]);
   legend_text = {};
@@ -318,6 +318,13 @@ function plot_group (g, file)
   legend (legend_text, "location", "eastoutside", "interpreter", "none");
   print (h, "-dpng", "-r100", file);
   close (h);
+endfunction
+
+## n colours, none repeated up to 10 series: lines () has only 7 before it
+## starts again, and a group has up to 9 series.
+function c = series_colours (n)
+  palette = [lines(7); 0 0 0; 0.55 0.55 0.55; 0.85 0 0.85];
+  c = palette(1 + mod (0:n-1, rows (palette)), :);
 endfunction
 
 ## The machine and the software the figures came from, each line filled in
