@@ -78,8 +78,10 @@ endfunction
 ## same states, and returns the median of each column of seconds. A timer
 ## returns [seconds, out]: a row of seconds for one run (a program may time two
 ## things) and what the run produced; outs holds each timer's last out, the one
-## before being freed ahead of the next call.
-function [t, outs] = median_times (cfg, timers)
+## before being freed ahead of the next call. Where keep (one per timer) is
+## false, the out is freed at once: large outs that no check reads would
+## otherwise stay alive together.
+function [t, outs] = median_times (cfg, timers, keep = true (1, numel (timers)))
   seconds = {};
   outs = cell (1, numel (timers));
   runs = cfg.runs(1);
@@ -87,6 +89,9 @@ function [t, outs] = median_times (cfg, timers)
     for k = 1:numel (timers)
       outs{k} = [];
       [seconds{r, k}, outs{k}] = timers{k} ();
+      if (! keep(k))
+        outs{k} = [];
+      endif
     endfor
     if (r == 1 && sum ([seconds{1, :}]) > 10)
       runs = cfg.runs(2);

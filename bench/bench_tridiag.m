@@ -32,6 +32,8 @@ function g = bench_tridiag (cfg)
       A = spdiags ([[c; 0], a, [0; b]], -1:1, n, n);
       write_raw (file, [a; b; c; F(:)]);
       reps = max (1, round (2e6 / (n * (nrhs + 1))));
+      ## Only the plug-in's X (both flavours), A \ F's and the C++ results are
+      ## checked: at 10^6 with 100 columns each X takes 800 MB.
       [t, out] = median_times (cfg, {
         @() thomas_loop(a, b, c, F, reps)
         @() oct_floor_loop(a, b, c, F, reps)
@@ -40,7 +42,7 @@ function g = bench_tridiag (cfg)
         program_call(cfg, {"thomas", "lapack"}, "lapack_tridiag", file, n, nrhs, 1)
         @() thomas_mex_loop(a, b, c, F, reps)
         @() mex_floor_loop(a, b, c, F, reps)
-        @() zeros_loop(a, b, c, F, reps)});
+        @() zeros_loop(a, b, c, F, reps)}, logical ([1 0 0 1 1 1 0 0]));
       clear A;
 
       [X, Z, r] = deal (out{1}, out{4}, out{5});
