@@ -78,8 +78,10 @@ endfunction
 ## same states, and returns the median of each column of seconds. A timer
 ## returns [seconds, out]: a row of seconds for one run (a program may time two
 ## things) and what the run produced; outs holds each timer's last out, the one
-## before being freed ahead of the next call.
-function [t, outs] = median_times (cfg, timers)
+## before being freed ahead of the next call. Where keep (one per timer) is
+## false, the out is freed at once: large outs that no check reads would
+## otherwise stay alive together.
+function [t, outs] = median_times (cfg, timers, keep = true (1, numel (timers)))
   seconds = {};
   outs = cell (1, numel (timers));
   runs = cfg.runs(1);
@@ -87,6 +89,9 @@ function [t, outs] = median_times (cfg, timers)
     for k = 1:numel (timers)
       outs{k} = [];
       [seconds{r, k}, outs{k}] = timers{k} ();
+      if (! keep(k))
+        outs{k} = [];
+      endif
     endfor
     if (r == 1 && sum ([seconds{1, :}]) > 10)
       runs = cfg.runs(2);
@@ -202,7 +207,7 @@ function g = new_group (name, xlabel, series, ratios, notes)
   g.notes = notes;
   g.rows = struct ("label", {}, "size", {}, "n", {}, "t", {}, "check", {}, "ok", {}, ...
                    "memory", {});
-  g.targets = struct ("text", {}, "value", {}, "met", {});
+  g.targets = struct ("text", {}, "value", {}, "met", {}, "missed", {});
 endfunction
 
 ## One row: ok says whether the agreement check passed; a failed one is marked
@@ -224,8 +229,10 @@ function r = ratios (g, k)
 endfunction
 
 ## A target for ratio k over the rows where pick is true: its worst value
-## must be at least goal (sense ">=") or at most goal ("<=").
+## must be at least goal (sense ">=") or at most goal ("<=").  missed names the
+## rows that fall short, when there are others that do not.
 function g = add_target (g, text, k, pick, sense, goal)
+  rows_k = g.rows(pick);
   r = ratios (g, k)(pick);
   if (isempty (r))
     value = NaN;
@@ -234,9 +241,15 @@ function g = add_target (g, text, k, pick, sense, goal)
   else
     value = max (r);
   endif
-  met = (strcmp (sense, ">=") && value >= goal) || (strcmp (sense, "<=") && value <= goal);
+  short = ! ((strcmp (sense, ">=") & r >= goal) | (strcmp (sense, "<=") & r <= goal));
+  met = ! isempty (r) && ! any (short);
+  missed = "";
+  if (any (short) && ! all (short))
+    missed = strjoin (arrayfun (@(row, v) sprintf ("%s %s: %s", row.label, row.size, number (v)),
+                                rows_k(short), r(short), "UniformOutput", false), ", ");
+  endif
   g.targets(end+1) = struct ("text", sprintf ("%s: %s %s %g", text, g.ratios{k, 1}, sense, goal),
-                             "value", value, "met", met);
+                             "value", value, "met", met, "missed", missed);
 endfunction
 
 ## The group's table as Markdown lines.
@@ -275,6 +288,9 @@ function lines = target_lines (g)
     else
       verdict = {"missed", "met"}{t.met + 1};
     endif
+    if (! isempty (t.missed))
+      verdict = sprintf ("%s (%s)", verdict, t.missed);
+    endif
     lines{end+1} = sprintf ("- %s: measured %s, %s", t.text, number (t.value), verdict);
   endfor
 endfunction
@@ -283,7 +299,7 @@ endfunction
 ## style per case.
 function plot_group (g, file)
   styles = {"-o", "--s", ":^", "-.d"};
-  colours = lines (numel (g.series));
+  colours = series_colours (numel (g.series));
   labels = unique ({g.rows.label}, "stable");
   h = figure ("visible", "off", "position", [0 0 960 540]);
   legend_text = {};
@@ -307,6 +323,13 @@ function plot_group (g, file)
   legend (legend_text, "location", "eastoutside", "interpreter", "none");
   print (h, "-dpng", "-r100", file);
   close (h);
+endfunction
+
+## n colours, none repeated up to 10 series: lines () has only 7 before it
+## starts again, and a group has up to 9 series.
+function c = series_colours (n)
+  palette = [lines(7); 0 0 0; 0.55 0.55 0.55; 0.85 0 0.85];
+  c = palette(1 + mod (0:n-1, rows (palette)), :);
 endfunction
 
 ## The machine and the software the figures came from, each line filled in

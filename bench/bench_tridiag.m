@@ -3,15 +3,18 @@
 function g = bench_tridiag (cfg)
   g = new_group ("sev_tridiagonal_Thomas", "n (unknowns)",
                  {"plug-in", "host floor", "A \\ f, k calls", "A \\ F, one call", ...
-                  "Thomas routines (C++)", "dgttrf + dgttrs (C++)"},
-                 {"A\\f / plug-in", 3, 1; "A\\F / plug-in", 4, 1; "LAPACK / Thomas", 6, 5},
+                  "Thomas routines (C++)", "dgttrf + dgttrs (C++)", "plug-in (.mex)", ...
+                  "host floor (.mex)", "zeros"},
+                 {"A\\f / plug-in", 3, 1; "A\\F / plug-in", 4, 1; "LAPACK / Thomas", 6, 5; ...
+                  "floor .oct / .mex", 2, 8; "floor .oct / zeros", 2, 9},
                  {["A diagonally dominant system (main diagonal 4 to 5, off-diagonals -0.5 to ", ...
                    "0.5), so neither side pivots, and k right-hand sides (the columns of F) ", ...
                    "that arrive one at a time: the plug-in factors once and makes k solve ", ...
                    "calls; A \\ f is k calls, one column each; A \\ F, one call with every ", ...
                    "column, is beside them for when the columns are all known at once. The ", ...
-                   "host floor makes the plug-in's calls to a MEX function that only creates ", ...
-                   "the outputs (columns of n elements)."], ...
+                   "host floors make the plug-in's calls to a function of that flavour that ", ...
+                   "only creates the outputs (columns of n elements); zeros makes the same ", ...
+                   "columns with zeros (). The .mex flavour must give the same X as the .oct."], ...
                   ["Every Octave column is a plain loop of bare calls, as a user writes it ", ...
                    "(no wrappers, each column stored into a preallocated X), repeated so that ", ...
                    "a timed span lasts about 20 ms or more; its time is that of one pass: ", ...
@@ -29,25 +32,40 @@ function g = bench_tridiag (cfg)
       A = spdiags ([[c; 0], a, [0; b]], -1:1, n, n);
       write_raw (file, [a; b; c; F(:)]);
       reps = max (1, round (2e6 / (n * (nrhs + 1))));
+      ## Only the plug-in's X (both flavours), A \ F's and the C++ results are
+      ## checked: at 10^6 with 100 columns each X takes 800 MB.
       [t, out] = median_times (cfg, {
         @() thomas_loop(a, b, c, F, reps)
-        @() floor_loop(a, b, c, F, reps)
+        @() oct_floor_loop(a, b, c, F, reps)
         @() backslash_loop(A, F, reps)
         @() backslash_once(A, F, reps)
-        program_call(cfg, {"thomas", "lapack"}, "lapack_tridiag", file, n, nrhs, 1)});
+        program_call(cfg, {"thomas", "lapack"}, "lapack_tridiag", file, n, nrhs, 1)
+        @() thomas_mex_loop(a, b, c, F, reps)
+        @() mex_floor_loop(a, b, c, F, reps)
+        @() zeros_loop(a, b, c, F, reps)}, logical ([1 0 0 1 1 1 0 0]));
       clear A;
 
       [X, Z, r] = deal (out{1}, out{4}, out{5});
       relative = max (abs (X(:) - Z(:))) / max (abs (Z(:)));
       check = sprintf ("A\\F: %.2g; LAPACK: %.2g", relative, r.difference);
       size_text = sprintf ("10^%d", round (log10 (n)));
-      ok = max (relative, r.difference) < 1e-12;
+      flavours = isequal (out{6}, X);
+      if (! flavours)
+        check = [check "; .mex DIFFERENT"];
+      endif
+      ok = max (relative, r.difference) < 1e-12 && flavours;
       g = add_row (g, sprintf ("%d rhs", nrhs), size_text, n, t, check, ok);
     endfor
   endfor
   delete (file);
   g.notes{end+1} = per_call_note (g, cfg.orders{2}(1));
   g = add_target (g, "at every size", 3, true (size (g.rows)), ">=", 1);
+  one = strcmp ({g.rows.label}, "1 rhs");
+  largest = one & [g.rows.n] == max ([g.rows(one).n]);
+  where = sprintf ("at %s, 1 rhs", g.rows(find (largest, 1)).size);
+  g = add_target (g, where, 1, largest, ">=", 0.9);
+  g = add_target (g, where, 4, largest, "<=", 0.6);
+  g = add_target (g, where, 5, largest, "<=", 1.2);
 endfunction
 
 ## Per right-hand side in the loop of 100 at the smallest order: what one solve
@@ -55,8 +73,9 @@ endfunction
 function note = per_call_note (g, n)
   row = g.rows(strcmp ({g.rows.label}, "100 rhs") & [g.rows.n] == n);
   note = sprintf (["Per right-hand side, in the loop of 100 at n = %d: %.1f us for the ", ...
-                   "plug-in (its factorisation shared by the 100), %.1f us for an A \\ f ", ...
-                   "call, %.1f us for the host floor."], n, 1e6 * row.t([1 3 2]) / 100);
+                   "plug-in (its factorisation shared by the 100; %.1f us in the .mex ", ...
+                   "flavour), %.1f us for an A \\ f call, %.1f us for the host floor ", ...
+                   "(%.1f us .mex)."], n, 1e6 * row.t([1 7 3 2 8]) / 100);
 endfunction
 
 ## Each Octave side as a user writes it: bare calls in a plain loop, every side
@@ -73,8 +92,37 @@ function [s, X] = thomas_loop (a, b, c, F, reps)
   s = toc / reps;
 endfunction
 
-## The same calls to the MEX function that only creates the outputs.
-function [s, X] = floor_loop (a, b, c, F, reps)
+## The same calls in the .mex flavour (a renamed copy on the path).
+function [s, X] = thomas_mex_loop (a, b, c, F, reps)
+  X = zeros (size (F));
+  tic;
+  for r = 1:reps
+    [l, d, u] = sev_tridiagonal_Thomas_mex (a, b, c);
+    for k = 1:columns (F)
+      X(:, k) = sev_tridiagonal_Thomas_mex (l, d, u, F(:, k));
+    endfor
+  endfor
+  s = toc / reps;
+endfunction
+
+## The host floors: the same calls to a function of each flavour that only
+## creates the outputs, and zeros () of the same outputs. Each is its own loop
+## of bare calls, as the plug-in's are, so that no side pays for a handle.
+function [s, X] = oct_floor_loop (a, b, c, F, reps)
+  X = zeros (size (F));
+  n = [numel(a) 1];
+  double_class = zeros (0);
+  tic;
+  for r = 1:reps
+    [l, d, u] = oct_floor (double_class, n, a, b, c);
+    for k = 1:columns (F)
+      X(:, k) = oct_floor (double_class, n, l, d, u, F(:, k));
+    endfor
+  endfor
+  s = toc / reps;
+endfunction
+
+function [s, X] = mex_floor_loop (a, b, c, F, reps)
   X = zeros (size (F));
   n = [numel(a) 1];
   tic;
@@ -82,6 +130,19 @@ function [s, X] = floor_loop (a, b, c, F, reps)
     [l, d, u] = mex_floor ("double", n, a, b, c);
     for k = 1:columns (F)
       X(:, k) = mex_floor ("double", n, l, d, u, F(:, k));
+    endfor
+  endfor
+  s = toc / reps;
+endfunction
+
+function [s, X] = zeros_loop (a, ~, ~, F, reps)
+  X = zeros (size (F));
+  n = [numel(a) 1];
+  tic;
+  for r = 1:reps
+    l = zeros (n); d = zeros (n); u = zeros (n);
+    for k = 1:columns (F)
+      X(:, k) = zeros (n);
     endfor
   endfor
   s = toc / reps;
