@@ -231,7 +231,7 @@ function(mex_add_octave_package)
   add_test(NAME octave_package_test
     COMMAND ${MEX_OCTAVE_CLI} --norc --no-history --no-window-system
             ${PROJECT_SOURCE_DIR}/tests/octave/package_test.m)
-  set_tests_properties(octave_package_test PROPERTIES LABELS octave TIMEOUT 900
+  set_tests_properties(octave_package_test PROPERTIES LABELS "octave;lifetime" TIMEOUT 900
     ENVIRONMENT "MEX_OCTAVE_PACKAGE=${tarball};${MEX_PLUGINS_ENVIRONMENT};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
   # The export flag that the package's Makefile picks on each platform (make -n).
   add_test(NAME octave_package_export_flags

@@ -3,8 +3,11 @@
 #                                                        GoogleTest, label "unit" unless given
 #   add_host_test(<name> PLUGIN <plugin> SOURCES ...)    the shipped plug-in in the test host,
 #                                                        label "host" (and "windows" under Wine)
-#   add_octave_test(<name> SCRIPT <file.m>)              octave-cli on build/octave (.oct) and, as
+#   add_octave_test(<name> SCRIPT <file.m> [LABELS ...]) octave-cli on build/octave (.oct) and, as
 #                                                        <name>_mex, on build/octave-mex; label "octave"
+#                                                        and any LABELS
+#   add_octave_valgrind_test(<name> SCRIPT <file.m> VALGRIND <valgrind> [LABELS ...])
+#                                                        the same on build/octave under valgrind
 #   mex_add_skipped_test(<name> <label> <reason>)        a layer whose tool is missing, reported
 #                                                        as skipped rather than passed
 #   mex_add_gtest_program(<name> <label> <command>...)   a GoogleTest program run whole
@@ -81,12 +84,30 @@ function(add_host_test name)
   endif()
 endfunction()
 
+# An Octave test on the flavour (oct or mex) built in dir, run by the command given.
+function(_mex_octave_test test dir flavour labels)
+  add_test(NAME ${test} COMMAND ${ARGN})
+  set_tests_properties(${test} PROPERTIES LABELS "${labels}" TIMEOUT 600 SKIP_RETURN_CODE 77
+    ENVIRONMENT "MEX_OCTAVE_DIR=${dir};MEX_OCTAVE_EXT=.${flavour};${MEX_PLUGINS_ENVIRONMENT};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
+endfunction()
+
+# An Octave test script on the .oct flavour under valgrind memcheck (label valgrind),
+# failing on any error that memcheck reports.
+function(add_octave_valgrind_test name)
+  cmake_parse_arguments(T "" "SCRIPT;VALGRIND" "LABELS" ${ARGN})
+  get_filename_component(script ${T_SCRIPT} ABSOLUTE)
+  _mex_octave_test(${name} ${CMAKE_BINARY_DIR}/octave oct "valgrind;${T_LABELS}"
+    ${T_VALGRIND} --tool=memcheck --error-exitcode=99 --leak-check=no
+    ${MEX_OCTAVE_CLI} --norc --no-history --no-window-system ${script})
+endfunction()
+
 # MEX_OCTAVE_DIR names the folder of the flavour under test, MEX_OCTAVE_EXT its
 # extension (.oct or .mex), MEX_PLUGINS the plug-ins of the build (comma-separated;
 # tests/octave/plugin_names.m reads it). A script that exits 77 is reported as skipped.
 function(add_octave_test name)
-  cmake_parse_arguments(T "" "SCRIPT" "" ${ARGN})
+  cmake_parse_arguments(T "" "SCRIPT" "LABELS" ${ARGN})
   get_filename_component(script ${T_SCRIPT} ABSOLUTE)
+  set(labels octave ${T_LABELS})
   if(MEX_HAVE_OCTAVE)
     foreach(flavour oct mex)
       set(test ${name})
@@ -95,10 +116,8 @@ function(add_octave_test name)
         set(test ${name}_mex)
         set(dir ${MEX_OCTAVE_MEX_DIR})
       endif()
-      add_test(NAME ${test}
-        COMMAND ${MEX_OCTAVE_CLI} --norc --no-history --no-window-system ${script})
-      set_tests_properties(${test} PROPERTIES LABELS octave TIMEOUT 600 SKIP_RETURN_CODE 77
-        ENVIRONMENT "MEX_OCTAVE_DIR=${dir};MEX_OCTAVE_EXT=.${flavour};${MEX_PLUGINS_ENVIRONMENT};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
+      _mex_octave_test(${test} ${dir} ${flavour} "${labels}" ${MEX_OCTAVE_CLI} --norc --no-history
+        --no-window-system ${script})
     endforeach()
   elseif(MEX_BUILD_OCTAVE)
     mex_add_skipped_test(${name} octave "GNU Octave not found")

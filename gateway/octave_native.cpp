@@ -9,19 +9,19 @@
 // error or an interrupt is raised after that (see call()).
 #include "octave_native.hpp"
 
+#include <octave/boolNDArray.h>
+#include <octave/dNDArray.h>
+#include <octave/fNDArray.h>
+#include <octave/int16NDArray.h>
+#include <octave/int32NDArray.h>
+#include <octave/int64NDArray.h>
+#include <octave/int8NDArray.h>
 #include <octave/oct.h>
-#include <octave/ov-bool-mat.h>
-#include <octave/ov-flt-re-mat.h>
-#include <octave/ov-int16.h>
-#include <octave/ov-int32.h>
-#include <octave/ov-int64.h>
-#include <octave/ov-int8.h>
-#include <octave/ov-re-mat.h>
-#include <octave/ov-uint16.h>
-#include <octave/ov-uint32.h>
-#include <octave/ov-uint64.h>
-#include <octave/ov-uint8.h>
 #include <octave/quit.h>
+#include <octave/uint16NDArray.h>
+#include <octave/uint32NDArray.h>
+#include <octave/uint64NDArray.h>
+#include <octave/uint8NDArray.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -161,12 +161,10 @@ void* held_elements(mxArray_tag& array, Typed typed) {
     return elements;
 }
 
-// The Octave types of a class whose elements have the host's layout: its
-// array (Typed) and the value that holds one (Value).
-template <class TypedArray, class ValueType>
+// The Octave array type of a class whose elements have the host's layout.
+template <class TypedArray>
 struct Kind {
     using Typed = TypedArray;
-    using Value = ValueType;
 };
 
 // visit(Kind<...>()) for the classes of logical and real numeric arrays;
@@ -175,27 +173,27 @@ template <class Visit, class Otherwise>
 auto with_kind(int class_id, Visit&& visit, Otherwise&& otherwise) {
     switch (class_id) {
         case mxLOGICAL_CLASS:
-            return visit(Kind<boolNDArray, octave_bool_matrix>());
+            return visit(Kind<boolNDArray>());
         case mxDOUBLE_CLASS:
-            return visit(Kind<NDArray, octave_matrix>());
+            return visit(Kind<NDArray>());
         case mxSINGLE_CLASS:
-            return visit(Kind<FloatNDArray, octave_float_matrix>());
+            return visit(Kind<FloatNDArray>());
         case mxINT8_CLASS:
-            return visit(Kind<int8NDArray, octave_int8_matrix>());
+            return visit(Kind<int8NDArray>());
         case mxUINT8_CLASS:
-            return visit(Kind<uint8NDArray, octave_uint8_matrix>());
+            return visit(Kind<uint8NDArray>());
         case mxINT16_CLASS:
-            return visit(Kind<int16NDArray, octave_int16_matrix>());
+            return visit(Kind<int16NDArray>());
         case mxUINT16_CLASS:
-            return visit(Kind<uint16NDArray, octave_uint16_matrix>());
+            return visit(Kind<uint16NDArray>());
         case mxINT32_CLASS:
-            return visit(Kind<int32NDArray, octave_int32_matrix>());
+            return visit(Kind<int32NDArray>());
         case mxUINT32_CLASS:
-            return visit(Kind<uint32NDArray, octave_uint32_matrix>());
+            return visit(Kind<uint32NDArray>());
         case mxINT64_CLASS:
-            return visit(Kind<int64NDArray, octave_int64_matrix>());
+            return visit(Kind<int64NDArray>());
         case mxUINT64_CLASS:
-            return visit(Kind<uint64NDArray, octave_uint64_matrix>());
+            return visit(Kind<uint64NDArray>());
         default:
             return otherwise();
     }
@@ -223,10 +221,16 @@ struct Deallocate {
     void operator()(T* block) const { std::allocator<T>().deallocate(block, count); }
 };
 
-// A new zero-filled Octave array of dimensions dv, of a kind of with_kind,
+// A new zero-filled Octave value of dimensions dv, of a kind of with_kind,
 // owned by the current call. Its elements are a block of std::allocator's (the
 // allocator an Octave array releases its elements with), zeroed with memset,
 // not element by element, and then given to the array.
+//
+// The value is made by Octave's own constructor, in Octave's library: a value
+// made here would carry this file's copy of its type's virtual table (the
+// integer types' are inline in Octave's headers), and Octave would crash on
+// using it once the plug-in is unloaded. That constructor makes a 1 x 1 array
+// Octave's scalar at once, so the elements are asked of the value.
 template <class Kind>
 mxArray_tag* created(const dim_vector& dv) {
     using T = typename Kind::Typed::element_type;
@@ -235,8 +239,10 @@ mxArray_tag* created(const dim_vector& dv) {
                                             Deallocate<T>{count});
     std::memset(static_cast<void*>(block.get()), 0, count * sizeof(T));
     const typename Kind::Typed typed(Array<T>(block.get(), dv));
-    T* elements = block.release();  // the array's now, shared with the value below
-    return Call::current().adopt(octave_value(new typename Kind::Value(typed)), elements);
+    block.release();  // the array's now
+    const octave_value value(typed);
+    void* elements = const_cast<void*>(value.mex_get_data());
+    return Call::current().adopt(value, elements);
 }
 
 mxArray_tag* created_of_class(const dim_vector& dv, int class_id) {
@@ -263,9 +269,7 @@ octave_value_list returned_values(const std::vector<mxArray_tag*>& outputs, int 
     octave_value_list values(count);
     for (int i = 0; i < count; ++i) {
         if (!outputs[static_cast<std::size_t>(i)]) continue;
-        octave_value value = outputs[static_cast<std::size_t>(i)]->value;
-        value.maybe_mutate();  // a 1 x 1 array becomes Octave's scalar, as its own results do
-        values(i) = value;
+        values(i) = outputs[static_cast<std::size_t>(i)]->value;
     }
     return values;
 }

@@ -1,7 +1,9 @@
 ## The Octave package: pkg install into a temporary prefix, with lists of its own,
 ## builds the plug-ins from source; pkg list and pkg describe read it as a user
 ## would; after pkg load each plug-in answers a small call and its help; pkg test
-## runs every plug-in's self-tests without a failure; pkg uninstall removes it.
+## runs every plug-in's self-tests without a failure; outputs of the plug-ins
+## stay usable after pkg unload and after an upgrade to a next version in the
+## same session; pkg uninstall removes it.
 tarball = getenv ("MEX_OCTAVE_PACKAGE");
 assert (exist (tarball, "file") == 2, "MEX_OCTAVE_PACKAGE does not name the package");
 version = regexp (tarball, 'mexplugins-([\d.]+)\.tar\.gz$', "tokens", "once"){1};
@@ -45,7 +47,12 @@ unwind_protect
   addpath (getenv ("MEX_OCTAVE_TEST_LIB"));
   check_plugins (root);
   check_contents (["mexplugins-" version]);  # the package folder, on the path after pkg load
+  ## Outputs outlive the unloaded package.
+  held = plugin_outputs ();
   pkg ("unload", "mexplugins");
+  clear functions;
+  assert (! plugins_mapped (root), "a plug-in is still loaded after pkg unload, clear functions");
+  check_plugin_outputs (held, "after pkg unload, clear functions");
 
   ## The plug-ins' self-tests, as a user checks an installation.
   functions = [cellfun(@(category) category.functions, desc{1}.provides, "UniformOutput", false){:}];
@@ -58,6 +65,18 @@ unwind_protect
           "pkg test mexplugins:\n%s", text);
   assert (isempty (regexp (text, '[1-9]\d* \(of \d+\) \S+ files have no tests', "once")),
           "pkg test mexplugins:\n%s", text);
+
+  ## An upgrade in the same session, while outputs of the old version are alive.
+  pkg ("load", "mexplugins");
+  held = plugin_outputs ();
+  [next, next_version] = next_version_package (tarball, version, root);
+  pkg ("uninstall", "-local", "mexplugins");
+  pkg ("install", "-local", next);
+  pkg ("load", "mexplugins");
+  assert (pkg ("list"){1}.version, next_version);
+  check_plugins (root);
+  check_plugin_outputs (held, "after an upgrade of the package");
+  clear held;
 
   pkg ("uninstall", "-local", "mexplugins");
   assert (isempty (pkg ("list")), "the package is still listed after pkg uninstall");
