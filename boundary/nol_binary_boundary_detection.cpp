@@ -50,7 +50,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
             mexgate::fail("not3D", "Input data must be 3-dimensional.");
         }
         const int* dims = mxGetDimensions_700(input);
-        const auto* volume = reinterpret_cast<const std::uint8_t*>(mxGetPr(input));
+        const auto* volume = static_cast<const std::uint8_t*>(mexgate::input_data(input));
         const std::int32_t label = nrhs >= 2 ? LabelInput(prhs[1]) : 0;
 
         plhs[0] = mxCreateNumericArray_700(3, dims, mxUINT8_CLASS, mxREAL);

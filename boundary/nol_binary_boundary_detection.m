@@ -24,7 +24,8 @@
 %
 % Errors (identifier: message; in Octave the message starts with
 % "nol_binary_boundary_detection: ", the function's name, which Octave puts first)
-%   nol_binary_boundary_detection:usage        called with no input
+%   nol_binary_boundary_detection:usage        called with no input:
+%       "Usage: B = nol_binary_boundary_detection(V) or B = nol_binary_boundary_detection(V, label)."
 %   nol_binary_boundary_detection:outputCount  "Too many outputs: there is one, B."
 %   nol_binary_boundary_detection:notUint8     "Input binary image must be of uint8."
 %   nol_binary_boundary_detection:not3D        "Input data must be 3-dimensional."

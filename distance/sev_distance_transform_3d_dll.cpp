@@ -21,7 +21,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
             mexgate::fail("notUint8", "The input matrix must be of type UINT8!");
         }
         const int* dims = mxGetDimensions_700(input);
-        const auto* volume = reinterpret_cast<const unsigned char*>(mxGetPr(input));
+        const auto* volume = static_cast<const unsigned char*>(mexgate::input_data(input));
 
         plhs[0] = mxCreateNumericArray_700(3, dims, mxDOUBLE_CLASS, mxREAL);
         double* distance = mxGetPr(plhs[0]);

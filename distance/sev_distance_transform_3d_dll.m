@@ -13,6 +13,11 @@
 % sources and are never written: D is 0 there, whatever BW holds. Values other
 % than 1 (0, 2 to 255) all count as background. Without any source, D is all 0.
 %
+% The march stands 10^7 in for a missing neighbour, and so takes a final
+% distance of exactly 10^7 as missing too: 10^7 (10000000) is the longest
+% distance that is exact. Along a line of more than 10^7 voxels from its
+% source, D runs ..., 9999999, 10000000, 0, 1, 2, ...
+%
 % Any arrangement of sources works, however dense. Memory: besides D
 % (8 bytes per voxel), a call takes 1 byte per voxel for the state of each
 % voxel and 16 bytes per entry of the march's queue. The queue grows by

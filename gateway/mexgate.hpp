@@ -49,6 +49,17 @@ inline void* host_calloc(std::size_t count, std::size_t size) {
     }
 }
 
+// An input's elements. A host may have to convert an input to give them (GNU
+// Octave expands a range or a diagonal matrix), and reports memory it cannot
+// give with an error of its own, as for host_calloc.
+inline const void* input_data(const mxArray* input) {
+    try {
+        return mxGetData(input);
+    } catch (const std::exception&) {
+        fail("outOfMemory", "Out of memory.");
+    }
+}
+
 // An array's number of elements, from its 32-bit dimension vector: reading it
 // there lets the host refuse (tooLarge) a dimension that the interface cannot
 // hold, even in an array without elements.

@@ -251,14 +251,14 @@ mxArray_tag* created_of_class(const dim_vector& dv, int class_id) {
         []() -> mxArray_tag* { mexgate::fail("internal", "Outputs must be logical or numeric."); });
 }
 
-// The call's inputs, each a view of the caller's argument. Ranges are the one
-// kind of argument made into an array first, as Octave's MEX interface does.
+// The call's inputs, each a view of the caller's argument. Their size, class
+// and shape are Octave's answers for the value as it is (a range or a diagonal
+// matrix is not expanded for them); their elements are converted only when
+// asked for (data()).
 std::vector<const mxArray_tag*> input_views(Call& call, const octave_value_list& args) {
     std::vector<const mxArray_tag*> inputs;
     inputs.reserve(static_cast<std::size_t>(args.length()));
-    for (octave_idx_type i = 0; i < args.length(); ++i) {
-        inputs.push_back(call.adopt(args(i).is_range() ? args(i).full_value() : args(i)));
-    }
+    for (octave_idx_type i = 0; i < args.length(); ++i) inputs.push_back(call.adopt(args(i)));
     return inputs;
 }
 

@@ -90,7 +90,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         plhs[1] = mxCreateNumericArray_700(2, dims, mxINT8_CLASS, mxREAL);
         auto* dx = static_cast<std::int8_t*>(mxGetData(plhs[0]));
         auto* dy = static_cast<std::int8_t*>(mxGetData(plhs[1]));
-        const auto* pixels = static_cast<const double*>(mxGetData(image));
+        const auto* pixels = static_cast<const double*>(mexgate::input_data(image));
         if (!fSeededPathMap(pixels, rows, cols, seedX, seedY, radius, dx, dy, kHostScratch,
                             mexgate::host_interrupt_query())) {
             mexgate::throw_interrupted();

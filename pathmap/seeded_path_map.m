@@ -35,6 +35,13 @@
 %
 % An image with no elements gives empty outputs, whatever the seed.
 %
+% Memory: besides dx and dy (1 byte per pixel each), a call takes 12 bytes
+% per pixel of the part of I that it may reach (all of I with the default R;
+% else the pixels at most round(3.14 * R^2) rows and columns from the seed),
+% and 32 to 64 bytes for each pixel reached but not yet expanded, a small
+% part of those. For I = ones(8000) and the default R that is 735 MB beside
+% the 122 MB of dx and dy.
+%
 % Sizes: each dimension of I, x, y and r must be below 2^31, as the host's
 % 32-bit array interface requires; an input with a larger dimension is
 % refused with :tooLarge, even when it has no elements.

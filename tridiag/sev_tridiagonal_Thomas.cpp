@@ -19,11 +19,17 @@ constexpr const char* kUsage =
 // Output sizes travel to the host as 32-bit signed integers.
 constexpr std::uint64_t kMaxOrder = 0x7fffffff;
 
-// An input known to be a real double array: its data block and element count.
+// An input known to be a real double array, and its element count. Its elements
+// are asked for (Elements) only once every size is checked: a host may expand
+// an input to give them (GNU Octave a range or a diagonal matrix).
 struct Vector {
-    const double* data;
+    const mxArray* array;
     std::uint64_t count;
 };
+
+const double* Elements(const Vector& v) {
+    return static_cast<const double*>(mexgate::input_data(v.array));
+}
 
 Vector RealDouble(const mxArray* input) {
     if (mxGetClassID(input) != mxDOUBLE_CLASS) {
@@ -32,7 +38,7 @@ Vector RealDouble(const mxArray* input) {
     if (mxIsComplex(input)) mexgate::fail("notRealDouble", "Inputs must be real.");
     if (mxIsSparse(input)) mexgate::fail("notRealDouble", "Inputs must not be sparse.");
     const std::uint64_t count = mexgate::element_count(input);
-    return {mxGetPr(input), count};
+    return {input, count};
 }
 
 // The order of the system, from the input that sets it.
@@ -78,8 +84,9 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
         next += sizes[k];
     }
 
-    if (!sev_tridiagonal_Thomas_decomposition(a.data, b.data, c.data, factors[0], factors[1],
-                                              factors[2], n, mexgate::host_interrupt_query())) {
+    if (!sev_tridiagonal_Thomas_decomposition(Elements(a), Elements(b), Elements(c), factors[0],
+                                              factors[1], factors[2], n,
+                                              mexgate::host_interrupt_query())) {
         mexgate::throw_interrupted();
     }
 }
@@ -95,7 +102,7 @@ void Solve(mxArray* plhs[], const mxArray* prhs[]) {
                       "d needs at least numel(f) elements, l and u at least numel(f) - 1.");
     }
     double* x = Column(plhs[0], n);
-    if (!sev_tridiagonal_Thomas_solution(l.data, d.data, u.data, f.data, x, n,
+    if (!sev_tridiagonal_Thomas_solution(Elements(l), Elements(d), Elements(u), Elements(f), x, n,
                                          mexgate::host_interrupt_query())) {
         mexgate::throw_interrupted();
     }

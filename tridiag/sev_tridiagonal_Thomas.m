@@ -44,8 +44,11 @@
 %   sev_tridiagonal_Thomas:tooLarge
 %       "Array dimensions exceed the 32-bit host interface." (a dimension of 2^31 or more)
 %       "The order of the system must be below 2^31." (n of 2^31 or more)
-%   sev_tridiagonal_Thomas:tooShort       an input has fewer elements than n needs
-%   sev_tridiagonal_Thomas:outOfMemory    "Out of memory." (scratch memory)
+%   sev_tridiagonal_Thomas:tooShort       an input has fewer elements than n needs:
+%       "b and c need at least numel(a) - 1 elements." (decomposition) or
+%       "d needs at least numel(f) elements, l and u at least numel(f) - 1." (solution)
+%   sev_tridiagonal_Thomas:outOfMemory    "Out of memory." (the outputs, scratch memory, or an input that
+%                                         Octave must expand, a range given as b, say)
 %   sev_tridiagonal_Thomas:interrupted    "Interrupted." (MATLAB's Ctrl-C stops a long call; no output is set);
 %                                         in Octave, Ctrl-C ends the call as it ends Octave's own functions
 %

@@ -179,7 +179,7 @@ TEST(BoundaryHost, HostCallsComeInOrder) {
     auto r = testhost::plugin_under_test().call(1, {v.get(), label.get()});
     EXPECT_EQ(r.calls,
               (std::vector<std::string>{
-                  "mxIsClass", "mxGetNumberOfDimensions_700", "mxGetDimensions_700", "mxGetPr",
+                  "mxIsClass", "mxGetNumberOfDimensions_700", "mxGetDimensions_700", "mxGetData",
                   "mxGetClassID", "mxIsSparse", "mxGetNumberOfDimensions_700",
                   "mxGetDimensions_700", "mxGetScalar", "mxCreateNumericArray_700", "mxGetPr"}));
 }

@@ -35,7 +35,7 @@ Array Checkerboard(int size) {
 }
 
 const std::vector<std::string> kSuccessCalls = {"mxGetNumberOfDimensions_700", "mxGetClassID",
-                                                "mxGetDimensions_700",         "mxGetPr",
+                                                "mxGetDimensions_700",         "mxGetData",
                                                 "mxCreateNumericArray_700",    "mxGetPr"};
 
 struct Refusal {

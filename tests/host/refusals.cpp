@@ -61,6 +61,12 @@ std::vector<std::size_t> Dimensions(const std::string& text) {
 }
 
 Array Make(const std::string& kind, const std::vector<std::size_t>& dims) {
+    // A range or a diagonal matrix is a host value that a host can describe
+    // without its elements; here, a double array of pages never touched.
+    if (kind == "range" || kind == "eye") {
+        if (dims.size() != 1) Malformed(kind + " has one size");
+        return wide(mxDOUBLE_CLASS, {kind == "range" ? 1 : dims[0], dims[0]});
+    }
     if (kind == "sparse") {
         if (dims.size() != 2) Malformed("a sparse matrix has two dimensions");
         return sparse(dims[0], dims[1]);

@@ -1,8 +1,9 @@
 ## check_refusals (name, still_works)
 ## Makes every call of the plug-in NAME listed in tests/refusals.txt and fails
 ## unless each ends in the listed error, identifier and message (after the
-## "NAME: " that Octave puts first); after each one, calls STILL_WORKS (a
-## function handle that checks a good call of the plug-in).
+## "NAME: " that Octave puts first), with the address space capped 1 GB above
+## what the process uses; after each one, calls STILL_WORKS (a function handle
+## that checks a good call of the plug-in).
 function check_refusals (name, still_works)
   table = fullfile (fileparts (mfilename ("fullpath")), "..", "refusals.txt");
   lines = strsplit (fileread (table), "\n");
@@ -22,7 +23,8 @@ function check_refusals (name, still_works)
     rows += 1;
     words = strsplit (fields{3}, " ");
     args = cellfun (@make_input, words(! cellfun (@isempty, words)), "UniformOutput", false);
-    err = call_plugin (name, args, str2double (fields{2}));
+    ## Under a cap of 1 GB more: a refused call converts no input (a range, say).
+    err = call_capped (2^30, name, args, str2double (fields{2}));
     identifier = [name ":" fields{4}];
     ## Octave puts the function's name before the message that the table lists.
     message = [name ": " fields{5}];
@@ -53,6 +55,10 @@ function a = make_input (word)
   switch (parts{1})
     case "cell"
       a = cell (dims);
+    case "range"
+      a = 1:dims;
+    case "eye"
+      a = eye (dims);
     case "sparse"
       a = sparse (dims(1), dims(2));
     case "complex"

@@ -383,20 +383,6 @@ function text = describe (err)
   endif
 endfunction
 
-## Caps this process's address space a little above its size, so that an
-## allocation larger than the margin fails at once. Returns false without prlimit.
-function ok = cap_address_space (margin)
-  statm = fileread ("/proc/self/statm");
-  in_use = sscanf (statm, "%d", 1) * 4096;
-  [status, ~] = system (sprintf ("prlimit --pid %d --as=%d:", getpid (), in_use + margin));
-  ok = status == 0;
-endfunction
-
-function uncap_address_space ()
-  [status, text] = system (sprintf ("prlimit --pid %d --as=unlimited:", getpid ()));
-  assert (status == 0, "prlimit: %s", text);
-endfunction
-
 plugins = plugin_names ();
 [names, values] = catalogue ();
 counts = struct ("result", 0, "error", 0);
@@ -421,9 +407,9 @@ endfor
 printf ("bad-input matrix: %d calls: %d results, %d plug-in errors\n",
         counts.result + counts.error, counts.result, counts.error);
 
-## Outputs and scratch memory that cannot be had: the address space is capped just
-## above what the process uses, after the inputs exist. Each call must end in the
-## plug-in's "Out of memory." error, and the next call must work.
+## Outputs, scratch memory and input conversions that cannot be had: the address
+## space is capped just above what the process uses, after the inputs exist. Each
+## call must end in the plug-in's "Out of memory." error, and the next call must work.
 [status, ~] = system ("prlimit --version");
 if (status != 0)
   printf ("prlimit (util-linux) not found: allocation failures skipped\n");
@@ -441,21 +427,18 @@ else
     "seeded_path_map", {ones(4096, 8192), 2, 2}, 2, 64 * MB + 32 * MB;             # the 128 MB slots
     "sev_tridiagonal_Thomas", {column, column, column}, 1, 128 * MB + 64 * MB;     # d and u
     "sev_tridiagonal_Thomas", {column, column, column, column}, 1, 128 * MB + 64 * MB;  # y
+    "sev_tridiagonal_Thomas", {[2 5 11], 1:2, 1:3e8}, 3, 1024 * MB;  # c, a range, as an array
   };
   clear checker column;
   for c = 1:rows (memory_cases)
     [plugin, args, nout, margin] = memory_cases{c, :};
-    assert (cap_address_space (margin), "prlimit could not cap the address space");
-    unwind_protect
-      [err, out] = call_plugin (plugin, args, nout);
-    unwind_protect_cleanup
-      uncap_address_space ();
-    end_unwind_protect
+    [err, out, capped] = call_capped (margin, plugin, args, nout);
+    assert (capped, "prlimit could not cap the address space");
     clear out;
     context = sprintf ("%s, case %d, under a capped address space", plugin, c);
     assert (! isempty (err), "%s: succeeded", context);
     if (! strcmp (err.identifier, [plugin ":outOfMemory"])
-        || ! ends_with (err.message, "Out of memory."))
+        || ! strcmp (err.message, [plugin ": Out of memory."]))
       error ("%s: %s", context, describe (err));
     endif
     printf ("%s: [%s] %s\n", context, err.identifier, err.message);
