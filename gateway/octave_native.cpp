@@ -239,7 +239,7 @@ mxArray_tag* created(const dim_vector& dv) {
                                             Deallocate<T>{count});
     std::memset(static_cast<void*>(block.get()), 0, count * sizeof(T));
     const typename Kind::Typed typed(Array<T>(block.get(), dv));
-    block.release();  // the array's now
+    static_cast<void>(block.release());  // the array's now
     const octave_value value(typed);
     void* elements = const_cast<void*>(value.mex_get_data());
     return Call::current().adopt(value, elements);
