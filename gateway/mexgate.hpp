@@ -38,26 +38,27 @@ inline void set_pending(PendingError& e, const char* plugin, const char* mnemoni
     std::snprintf(e.message, sizeof e.message, "%s", message);
 }
 
-// mxCalloc whose failure is this plug-in's out of memory. A host reports memory it
-// cannot give with an error of its own; GNU Octave's is a std::exception, which
-// run() would otherwise raise again as "internal" with the host's message.
-inline void* host_calloc(std::size_t count, std::size_t size) {
+// What a host call that may need memory gives, its failure being this plug-in's
+// out of memory. A host reports memory it cannot give with an error of its own;
+// GNU Octave's is a std::exception, which run() would otherwise raise again as
+// "internal" with the host's message.
+template <class HostCall>
+auto or_out_of_memory(HostCall&& call) {
     try {
-        return mxCalloc(count, size);
+        return call();
     } catch (const std::exception&) {
         fail("outOfMemory", "Out of memory.");
     }
 }
 
+inline void* host_calloc(std::size_t count, std::size_t size) {
+    return or_out_of_memory([&] { return mxCalloc(count, size); });
+}
+
 // An input's elements. A host may have to convert an input to give them (GNU
-// Octave expands a range or a diagonal matrix), and reports memory it cannot
-// give with an error of its own, as for host_calloc.
+// Octave expands a range or a diagonal matrix).
 inline const void* input_data(const mxArray* input) {
-    try {
-        return mxGetData(input);
-    } catch (const std::exception&) {
-        fail("outOfMemory", "Out of memory.");
-    }
+    return or_out_of_memory([&]() -> const void* { return mxGetData(input); });
 }
 
 // An array's number of elements, from its 32-bit dimension vector: reading it
