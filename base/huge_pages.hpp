@@ -16,7 +16,9 @@ namespace mexgate {
 // Asks for huge pages (2 MiB blocks where the base page is 4 KiB) on the blocks
 // wholly inside [p, p + bytes); to be called before anything is written there.
 // Advice only: it commits nothing, and where the system has no such advice it
-// does nothing.
+// does nothing. Where a huge page is larger (kernels with 64 KiB base pages: 512 MiB
+// on arm64), the advised range still holds every one that fits wholly inside it,
+// and the system makes huge pages of those alone.
 inline void advise_huge_pages(void* p, std::size_t bytes) {
 #ifdef MADV_HUGEPAGE
     constexpr std::uintptr_t kBlock = std::uintptr_t{2} << 20;

@@ -11,6 +11,13 @@
 set(MEX_WARNING_FLAGS -Wall -Wextra)
 # Results are compared bit for bit: no contraction of a*b+c into FMA, ever.
 set(MEX_ARITHMETIC_FLAGS -ffp-contract=off)
+# 32-bit x86 computes in x87 registers with extra precision, whatever the flag above
+# says; SSE2 arithmetic rounds each operation to double as every other processor does.
+# The Octave package's Makefile adds them on such a machine itself.
+set(MEX_X86_32_ARITHMETIC_FLAGS -msse2 -mfpmath=sse)
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^(i[3-6]86|x86|x86_64|AMD64)$")
+  list(APPEND MEX_ARITHMETIC_FLAGS ${MEX_X86_32_ARITHMETIC_FLAGS})
+endif()
 
 # Fuzzing runs under the sanitizers too.
 if(MEX_SANITIZE OR MEX_FUZZ)

@@ -93,6 +93,10 @@ function(_mex_package_makefile file plugins)
   string(APPEND mk "MKOCTFILE ?= mkoctfile\n")
   list(JOIN MEX_ARITHMETIC_FLAGS " " arithmetic)
   string(APPEND mk "FLAGS := -O3 -std=c++17 ${arithmetic} -fvisibility=hidden -iquote base -iquote gateway\n")
+  # The installing machine's compiler says whether it targets 32-bit x86.
+  list(JOIN MEX_X86_32_ARITHMETIC_FLAGS " " x86_32)
+  string(APPEND mk "COMPILER_TARGET := $(shell $$($(MKOCTFILE) -p CXX) -dumpmachine)\n")
+  string(APPEND mk "ifneq ($(filter i386-% i486-% i586-% i686-%,$(COMPILER_TARGET)),)\nFLAGS += ${x86_32}\nendif\n")
   # The .oct files export their Octave function alone: through a version script
   # on ELF systems, as the CMake build links them; Apple's and Windows' linkers take
   # no such script, and there the hidden visibility of the rest does the same.
@@ -234,9 +238,9 @@ function(mex_add_octave_package)
   set_tests_properties(octave_package_test PROPERTIES LABELS "octave;lifetime" TIMEOUT 900
     ENVIRONMENT "MEX_OCTAVE_PACKAGE=${tarball};${MEX_PLUGINS_ENVIRONMENT};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
   # The export flag that the package's Makefile picks on each platform (make -n).
-  add_test(NAME octave_package_export_flags
-    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/octave/package_export_flags.sh ${stage}/src)
-  set_tests_properties(octave_package_export_flags PROPERTIES LABELS octave TIMEOUT 60)
+  add_test(NAME octave_package_flags
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/octave/package_flags.sh ${stage}/src)
+  set_tests_properties(octave_package_flags PROPERTIES LABELS octave TIMEOUT 60)
 
   # cmake --install into a temporary prefix, then the plug-ins from that one folder.
   set(prefix ${CMAKE_BINARY_DIR}/install-test)

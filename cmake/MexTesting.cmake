@@ -11,6 +11,8 @@
 #   mex_add_skipped_test(<name> <label> <reason>)        a layer whose tool is missing, reported
 #                                                        as skipped rather than passed
 #   mex_add_gtest_program(<name> <label> <command>...)   a GoogleTest program run whole
+# A Linux cross build (cmake/cross/) registers its unit and host tests as the native
+# build does; CTest runs them through CMAKE_CROSSCOMPILING_EMULATOR (qemu-user).
 #   add_mex_benchmark(<name> SOURCES ... [LIBS ...])     a Google Benchmark program (not a test)
 # Each of them links mex_build_options (cmake/MexBuildOptions.cmake).
 
@@ -50,8 +52,8 @@ function(add_unit_test name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main mex_build_options)
-  if(CMAKE_CROSSCOMPILING)
-    # The kernels' tests run in the native build; the cross build tests the plug-ins.
+  if(WIN32)
+    # The kernels' tests run in the native build; the Windows build tests the plug-ins.
     set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
     return()
   endif()
@@ -61,13 +63,16 @@ endfunction()
 # A GoogleTest program that drives shipped plug-ins through the test host; the
 # robustness layer runs each one again under valgrind (MEX_HOST_TEST_PROGRAMS).
 function(mex_add_host_program name)
-  if(CMAKE_CROSSCOMPILING)
+  if(WIN32)
     # Run by the native build, under Wine (cmake/WindowsBuild.cmake).
     add_test(NAME ${name} COMMAND ${name})
     return()
   endif()
   _mex_gtest_cases(${name} host)
-  set_property(GLOBAL APPEND PROPERTY MEX_HOST_TEST_PROGRAMS ${name})
+  if(NOT CMAKE_CROSSCOMPILING)
+    # valgrind runs on the build machine's processor alone.
+    set_property(GLOBAL APPEND PROPERTY MEX_HOST_TEST_PROGRAMS ${name})
+  endif()
 endfunction()
 
 function(add_host_test name)

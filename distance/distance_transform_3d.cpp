@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "binary_heap.hpp"
@@ -58,7 +59,7 @@ class MarchHeap {
 public:
     explicit MarchHeap(std::int64_t bound)
         : bound_(bound),
-          block_(Bytes(std::min(bound, kStep)), Bytes(bound)),
+          block_(Bytes(std::min(bound, kStep)), Bytes(std::min(bound, kMostEntries))),
           heap_(Entries(), Slots()) {}
 
     void Insert(std::int64_t key, TDistance value) {
@@ -68,7 +69,15 @@ public:
     bool Extract(std::int64_t* key, TDistance* value) { return heap_.Extract(key, value); }
 
 private:
+    // Half the address space: a 32-bit process has no room for more, and its
+    // size_t could not count the bytes of a bound near a 64-bit volume's.
+    static constexpr std::int64_t kMostEntries =
+        static_cast<std::int64_t>(std::numeric_limits<std::size_t>::max() / 2 / sizeof(Entry));
+
+    // The block for `entries`; std::bad_alloc past kMostEntries, rather than a
+    // size cut short that would leave a growing heap without room.
     static std::size_t Bytes(std::int64_t entries) {
+        if (entries > kMostEntries) throw std::bad_alloc();
         return kRootOffset + static_cast<std::size_t>(entries) * sizeof(Entry);
     }
     Entry* Entries() const {

@@ -12,6 +12,8 @@
 #if defined(__GLIBC__) && defined(__x86_64__)
 // dlsym's first version, which every glibc has (in libdl before 2.34, in libc
 // since), rather than 2.34's: the plug-ins still load on systems older than that.
+// MATLAB runs on x86-64 Linux alone; on other processors the .mexa64 serves the
+// test host of the build machine, and takes the dlsym of the glibc it is built with.
 __asm__(".symver dlsym,dlsym@GLIBC_2.2.5");
 #endif
 

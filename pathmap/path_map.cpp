@@ -20,12 +20,13 @@ namespace {
 constexpr std::int64_t kPollPeriod = std::int64_t{1} << 14;
 
 // A block from the scratch allocator, released when it goes out of scope (also when
-// a later allocation throws).
+// a later allocation throws). A count whose bytes do not fit this platform's size_t
+// (a 32-bit one) is std::bad_alloc, never a count cut short.
 template <class T>
 class ScratchBlock {
 public:
-    ScratchBlock(const ScratchAllocator& scratch, std::size_t count)
-        : scratch_(&scratch), data_(static_cast<T*>(scratch.allocate(count, sizeof(T)))) {}
+    ScratchBlock(const ScratchAllocator& scratch, std::uint64_t count)
+        : scratch_(&scratch), data_(static_cast<T*>(scratch.allocate(Fitted(count), sizeof(T)))) {}
     ~ScratchBlock() { scratch_->release(data_); }
     ScratchBlock(const ScratchBlock&) = delete;
     ScratchBlock& operator=(const ScratchBlock&) = delete;
@@ -35,6 +36,11 @@ public:
     T& operator[](std::size_t i) const { return data_[i]; }
 
 private:
+    static std::size_t Fitted(std::uint64_t count) {
+        if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
+        return static_cast<std::size_t>(count);
+    }
+
     const ScratchAllocator* scratch_;
     T* data_;
 };
@@ -78,7 +84,7 @@ public:
           stride_(std::min(seedY + std::min(limit, rows), rows - 1) - y0_ + 3),
           columns_(std::min(seedX + std::min(limit, cols), cols - 1) - x0_ + 3),
           pixelOffset_((x0_ - 1) * stride_ + y0_ - 1),
-          cells_(scratch, static_cast<std::size_t>(stride_ * columns_)),
+          cells_(scratch, static_cast<std::uint64_t>(stride_ * columns_)),
           filledFrom_(seedX - x0_ + 1),
           filledTo_(filledFrom_) {
         // The wavefront reads the grid in many columns at once, each a base page or
@@ -148,7 +154,7 @@ public:
     explicit ActiveList(const ScratchAllocator& scratch)
         : scratch_(scratch),
           entries_(scratch, kInitialCapacity),
-          tree_(scratch, 2 * std::size_t{kInitialCapacity}) {
+          tree_(scratch, 2 * std::uint64_t{kInitialCapacity}) {
         BuildTree();
     }
 
@@ -275,7 +281,7 @@ private:
         const std::uint32_t capacity = 2 * capacity_;
         ScratchBlock<Entry> entries(scratch_, capacity);
         std::memcpy(entries.get(), entries_.get(), sizeof(Entry) * count_);
-        ScratchBlock<Node> tree(scratch_, 2 * std::size_t{capacity});
+        ScratchBlock<Node> tree(scratch_, 2 * std::uint64_t{capacity});
         entries_.swap(entries);
         tree_.swap(tree);
         const Node* leaves = &tree[capacity_];  // the old tree's, now in `tree`

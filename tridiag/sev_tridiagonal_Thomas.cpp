@@ -4,10 +4,10 @@
 // Any other number of inputs returns at once with no outputs and no host call when
 // no output is asked for, and is refused with the usage when one is.
 #include <cstdint>
-#include <memory>
 
 #include "mex.h"
 #include "mexgate.hpp"
+#include "scratch_array.hpp"
 #include "tridiagonal_thomas.hpp"
 
 namespace {
@@ -77,7 +77,7 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
 
     std::uint64_t unasked = 0;
     for (int k = slots; k < kFactors; ++k) unasked += sizes[k];
-    const std::unique_ptr<double[]> scratch(unasked ? new double[unasked] : nullptr);
+    const auto scratch = mexgate::scratch_array<double>(unasked);
     double* next = scratch.get();
     for (int k = slots; k < kFactors; ++k) {
         factors[k] = next;

@@ -1,6 +1,6 @@
 #include "tridiagonal_thomas.hpp"
 
-#include <memory>
+#include "scratch_array.hpp"
 
 // The loops carry the value of the previous row in a local rather than reading
 // back what they just stored: the outputs may alias nothing, but the compiler
@@ -74,7 +74,7 @@ bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const dou
                                      const double* f, double* x, std::uint64_t n,
                                      mexgate::InterruptQuery interrupt) {
     if (n == 0) return true;
-    const std::unique_ptr<double[]> y(new double[n]);
+    const auto y = mexgate::scratch_array<double>(n);
     return mexgate::with_interrupt_poll(
         interrupt, kPollPeriod, [&](auto poll) { return Solve(l, d, u, f, x, y.get(), n, poll); });
 }

@@ -15,7 +15,10 @@ struct SEntry {
     std::int64_t linInd;  // x * rows + y
     float g;              // accumulated cost from the seed
 };
-static_assert(sizeof(SEntry) == 24, "an entry is 24 bytes: 2 + 2, padding, 8, 4, padding");
+// 24 bytes (2 + 2, padding, 8, 4, padding); 16 where a 64-bit integer is aligned to 4
+// bytes (i386), which leaves no padding before linInd.
+static_assert(sizeof(SEntry) == (alignof(std::int64_t) == 8 ? 24 : 16),
+              "an entry is its fields and the padding that their alignment asks");
 
 // Position of the first entry with the least g below kSearchStart; 0 when no entry
 // is below it and when count <= 0.

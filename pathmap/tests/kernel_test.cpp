@@ -314,6 +314,8 @@ TEST(FastWideImages, RowsBeyond16Bits) { ExpectSameAsWindowAroundSeed(40000, 3, 
 
 // 2^31 + 2 pixels: linear indices beyond 32 bits.
 TEST(FastWideImages, MoreThan2To31Pixels) {
+    if (sizeof(void*) < 8)
+        GTEST_SKIP() << "an image of 2^31 pixels does not fit a 32-bit address space";
     const std::int64_t cols = (std::int64_t{1} << 30) + 1;
     ExpectSameAsWindowAroundSeed(2, cols, cols - 4, 1, false);
 }

@@ -3,8 +3,7 @@
 
 #include <dlfcn.h>
 #include <sys/mman.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <sys/types.h>
 
 #include <cerrno>
 #include <cstdarg>
@@ -31,6 +30,17 @@ void Track(bool plugin, void* p) {
     if (plugin) plan::Track(p);
 }
 
+// The C library's own function of that name, which the one below replaces: its
+// entry, not the raw system call, whose arguments differ between processors.
+template <class Function>
+Function* Next(const char* name) {
+    return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+
+using MapFunction = void*(void*, std::size_t, int, int, int, off_t);
+using RemapFunction = void*(void*, std::size_t, std::size_t, int, ...);
+using UnmapFunction = int(void*, std::size_t);
+
 }  // namespace
 
 __attribute__((noinline)) void* Allocate(std::size_t size, void* caller) {
@@ -55,8 +65,8 @@ void* Map(void* address, std::size_t length, int protection, int flags, int fd, 
         errno = ENOMEM;
         return MAP_FAILED;
     }
-    void* p =
-        reinterpret_cast<void*>(syscall(SYS_mmap, address, length, protection, flags, fd, offset));
+    static MapFunction* const next = Next<MapFunction>("mmap");
+    void* p = next(address, length, protection, flags, fd, offset);
     if (p != MAP_FAILED) Track(plugin, p);
     return p;
 }
@@ -68,14 +78,15 @@ void* Remap(void* address, std::size_t length, std::size_t larger, int flags, vo
         errno = ENOMEM;
         return MAP_FAILED;
     }
-    void* p =
-        reinterpret_cast<void*>(syscall(SYS_mremap, address, length, larger, flags, moved_to));
+    static RemapFunction* const next = Next<RemapFunction>("mremap");
+    void* p = next(address, length, larger, flags, moved_to);
     if (p != MAP_FAILED && p != address) plan::Moved(address, p);
     return p;
 }
 
 int Unmap(void* address, std::size_t length) {
-    const int status = static_cast<int>(syscall(SYS_munmap, address, length));
+    static UnmapFunction* const next = Next<UnmapFunction>("munmap");
+    const int status = next(address, length);
     if (status == 0) plan::Untrack(address);
     return status;
 }

@@ -4,7 +4,9 @@
 ## fails at once. CAPPED is false, and the call made without a cap, where
 ## prlimit cannot set one.
 function [err, out, capped] = call_capped (margin, name, args, nout)
-  in_use = sscanf (fileread ("/proc/self/statm"), "%d", 1) * 4096;
+  ## VmSize is in KiB whatever the page size of the processor.
+  status_text = fileread ("/proc/self/status");
+  in_use = sscanf (status_text(strfind (status_text, "VmSize:"):end), "VmSize: %d", 1) * 1024;
   [status, ~] = system (sprintf ("prlimit --pid %d --as=%d: 2>&1", getpid (), in_use + margin));
   capped = status == 0;
   unwind_protect

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,10 @@
 #include "testhost.hpp"
 
 #if defined(__linux__)
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -209,7 +213,16 @@ std::uint64_t AddressSpaceInUse() {
         if (std::fscanf(statm, "%llu", &pages) != 1) pages = 0;
         std::fclose(statm);
     }
-    return pages * 4096;
+    return pages * static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Caps this process's address space at `limit` bytes (on 32-bit, at most what an
+// rlim_t counts).
+bool CapAddressSpace(std::uint64_t limit) {
+    const rlim_t most = std::numeric_limits<rlim_t>::max();
+    const rlim_t bytes = limit < most ? static_cast<rlim_t>(limit) : most;
+    const rlimit cap{bytes, bytes};
+    return setrlimit(RLIMIT_AS, &cap) == 0;
 }
 
 struct MemoryCase {
@@ -221,17 +234,33 @@ struct MemoryCase {
 // Caps the address space to leave room for the outputs but not for the scratch
 // memory, makes the call and returns 0 when it ended in the host error for memory.
 int CallWithoutRoomForScratch(const MemoryCase& c) {
-    const std::uint64_t limit = AddressSpaceInUse() + c.output_bytes + (64u << 20);
-    const rlimit cap{limit, limit};
-    if (setrlimit(RLIMIT_AS, &cap) != 0) return 2;
+    if (!CapAddressSpace(AddressSpaceInUse() + c.output_bytes + (64u << 20))) return 2;
     auto r = testhost::plugin_under_test().call(c.nlhs, c.inputs);
     std::fprintf(stderr, "raised %d id '%s' message '%s'\n", r.raised, r.identifier.c_str(),
                  r.message.c_str());
     return r.raised && r.leaked_blocks == 0 ? 0 : 1;
 }
 
+// Whether a capped address space refuses a mapping past the cap, tried in a child:
+// qemu-user takes the cap and does not enforce it.
+bool AddressSpaceCapHolds() {
+    const pid_t child = fork();
+    if (child == 0) {
+        if (!CapAddressSpace(AddressSpaceInUse() + (64u << 20))) std::_Exit(2);
+        void* block = mmap(nullptr, std::size_t{256} << 20, PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        std::_Exit(block == MAP_FAILED ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
 // In a child process, so that the cap stays there.
 TEST(ThomasHostDeathTest, ScratchThatCannotBeHadEndsInAHostError) {
+    if (!AddressSpaceCapHolds()) {
+        GTEST_SKIP() << "this system (an emulator?) does not enforce a cap on the address space";
+    }
     constexpr int kRows = 1 << 24;  // 128 MiB a vector
     constexpr std::uint64_t kBytes = std::uint64_t{kRows} * sizeof(double);
     Array a = testhost::numeric(mxDOUBLE_CLASS, {kRows, 1});

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The kernels, their unit tests and the test host on other processors: built with
+# Debian's cross compilers (CMake presets cross-<arch>), run through CTest under
+# qemu-user (i686 natively, through its own C library's loader), each with the
+# kernels' outputs on fixed inputs compared bit for bit with x86-64's.
+#   tools/cross-check.sh [arch...]   aarch64 s390x ppc64el i686 armhf (default: all)
+# x86-64 is built and tested first: its outputs are the reference that names the
+# first differing element when a hash differs. Builds go to build-cross/, each
+# one's log beside it. Exits non-zero when any processor fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+arches=("$@")
+[ ${#arches[@]} -gt 0 ] || arches=(aarch64 s390x ppc64el i686 armhf)
+jobs=$(nproc)
+reference=$PWD/build-cross/cross-x86_64/kernel-outputs
+
+tools/install-deps.sh cross
+mkdir -p build-cross
+
+# Configures, builds and tests one preset; prints its CTest summary and time.
+check() {
+  local preset=cross-$1 log=build-cross/cross-$1.log start=$SECONDS
+  shift
+  if ! { cmake --preset "$preset" "$@" && cmake --build --preset "$preset" -j"$jobs" &&
+         ctest --preset "$preset" -j"$jobs"; } >"$log" 2>&1; then
+    echo "cross-check: FAIL ${preset#cross-} ($((SECONDS - start)) s); from $log:"
+    grep -E '^FAIL |^  first differing|^  the reference|\*\*\*Failed|error:|CMake Error' "$log" | head -n 40
+    return 1
+  fi
+  local summary skipped
+  summary=$(grep -E 'tests passed' "$log")
+  skipped=$(grep -E '\(Skipped\)$' "$log" | sed 's/^[[:space:]]*[0-9]* - /  skipped: /' || true)
+  echo "cross-check: ${preset#cross-}: $summary ($((SECONDS - start)) s)"
+  [ -z "$skipped" ] || printf '%s\n' "$skipped"
+}
+
+check x86_64
+status=0
+for arch in "${arches[@]}"; do
+  check "$arch" -DMEX_REFERENCE_OUTPUTS="$reference" || status=1
+done
+exit $status
