@@ -10,10 +10,31 @@
 #       the Windows cross build and its tests under Wine (cmake/WindowsBuild.cmake)
 set(MEX_EXPORTS_DIR ${PROJECT_SOURCE_DIR}/gateway/exports)
 
+if(APPLE)
+  # MATLAB's name for the macOS architecture built for (MEX_MACOS_ARCH, CMakeLists.txt):
+  # the folder of its libraries, bin/<name>, and the plug-ins' suffix, .mex<name>.
+  if(MEX_MACOS_ARCH STREQUAL "arm64")
+    set(MEX_MATLAB_MACOS_ARCH maca64)
+  else()
+    set(MEX_MATLAB_MACOS_ARCH maci64)
+  endif()
+endif()
+
 # The MATLAB flavour's host libraries.
 if(Matlab_ROOT_DIR)
   if(APPLE)
-    find_package(Matlab REQUIRED COMPONENTS MX_LIBRARY MAT_LIBRARY)
+    # From the folder of the architecture built for: FindMatlab goes by the host's
+    # processor, which is not that one on an Intel Mac building for arm64.
+    set(matlab_lib_dir ${Matlab_ROOT_DIR}/bin/${MEX_MATLAB_MACOS_ARCH})
+    foreach(lib mx mex mat)
+      string(TOUPPER ${lib} name)
+      find_library(mex_matlab_${lib} ${lib} PATHS ${matlab_lib_dir} NO_DEFAULT_PATH NO_CACHE)
+      if(NOT mex_matlab_${lib})
+        message(FATAL_ERROR "No lib${lib} in ${matlab_lib_dir}: Matlab_ROOT_DIR is not a MATLAB for "
+          "${MEX_MACOS_ARCH} (MEX_MACOS_ARCH, CMakeLists.txt)")
+      endif()
+      set(Matlab_${name}_LIBRARY ${mex_matlab_${lib}})
+    endforeach()
   else()
     find_package(Matlab REQUIRED COMPONENTS MX_LIBRARY)
   endif()
@@ -59,7 +80,7 @@ if(WIN32)
   set(MEX_WINDOWS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/windows CACHE PATH "Where the .mexw64 files go")
   set(MEX_MATLAB_OUTPUT_DIR ${MEX_WINDOWS_OUTPUT_DIR})
 elseif(APPLE)
-  set(MEX_MATLAB_SUFFIX .mexmaci64)
+  set(MEX_MATLAB_SUFFIX .mex${MEX_MATLAB_MACOS_ARCH})
   set(MEX_MATLAB_OUTPUT_DIR ${CMAKE_BINARY_DIR}/matlab)
 else()
   set(MEX_MATLAB_SUFFIX .mexa64)
@@ -89,6 +110,10 @@ set(MEX_OCTAVE_MEX_DIR ${CMAKE_BINARY_DIR}/octave-mex)
 
 if(APPLE)
   find_program(MEX_OTOOL otool REQUIRED)
+  if(MEX_MACOS_ARCH STREQUAL "arm64")
+    # For the ad-hoc signature of a plug-in that its linker left unsigned (cmake/MexPlugin.cmake).
+    find_program(MEX_CODESIGN codesign REQUIRED)
+  endif()
 endif()
 
 # The Windows cross build of every plug-in, from a Linux build.

@@ -16,7 +16,7 @@
 #       build/windows/<name>.mexw64 cross-built with MinGW-w64 (cmake/WindowsBuild.cmake)
 #     with the help file copied beside each; install rules and the Octave package
 #     come from cmake/MexPackaging.cmake. Built on Windows, the MATLAB flavour is the
-#     .mexw64; built on macOS, it is a .mexmaci64 bundle.
+#     .mexw64; built on macOS, it is a .mexmaca64 (arm64) or .mexmaci64 (x86_64) bundle.
 # The kernels and plug-ins link mex_build_options and mex_shipped_options
 # (cmake/MexBuildOptions.cmake).
 #
@@ -29,6 +29,19 @@ add_custom_target(octave_plugins)
 # The names for a test's environment, comma-separated (tests/octave/plugin_names.m).
 set(MEX_PLUGINS_ENVIRONMENT "MEX_PLUGINS=$<JOIN:$<TARGET_PROPERTY:mex_plugins,MEX_NAMES>,$<COMMA>>")
 
+# arm64 macOS loads no unsigned code. Apple's ld signs what it links for arm64
+# (ad hoc) unless told not to; other linkers may not, so a plug-in that carries no
+# valid signature gets an ad-hoc one. x86_64 code needs none (Intel macOS, Rosetta)
+# and is left as linked.
+function(_mex_macos_signature target)
+  if(MEX_MACOS_ARCH STREQUAL "arm64")
+    add_custom_command(TARGET ${target} POST_BUILD
+      COMMAND sh -c [["$1" -v "$2" 2>/dev/null || "$1" -s - --force "$2"]]
+              sh ${MEX_CODESIGN} $<TARGET_FILE:${target}>
+      VERBATIM)
+  endif()
+endfunction()
+
 # Export control: mexFunction alone, under its plain name.
 function(_mex_exports target)
   if(WIN32)
@@ -38,6 +51,7 @@ function(_mex_exports target)
     set(list ${MEX_EXPORTS_DIR}/mexFunction.exports)
     target_link_options(${target} PRIVATE -Wl,-exported_symbols_list,${list})
     set_target_properties(${target} PROPERTIES LINK_DEPENDS ${list})
+    _mex_macos_signature(${target})
   else()
     # Bound to version node MEX, every other symbol local.
     set(script ${MEX_EXPORTS_DIR}/mexFunction.map)
@@ -71,6 +85,8 @@ function(mex_add_octave_function name help outdir)
     set(script ${MEX_EXPORTS_DIR}/octFunction.map)
     target_link_options(${name}_oct PRIVATE -Wl,--version-script=${script} -Wl,--no-undefined)
     set_property(TARGET ${name}_oct APPEND PROPERTY LINK_DEPENDS ${script})
+  elseif(APPLE)
+    _mex_macos_signature(${name}_oct)
   endif()
   add_custom_command(TARGET ${name}_oct POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} $<TARGET_FILE_DIR:${name}_oct>/
@@ -96,7 +112,7 @@ endfunction()
 
 # The MATLAB flavour's exports, libraries and run path, label "host": an ELF file's
 # (<name>_elf, tests/linux/check_elf.sh), a macOS bundle's (<name>_macho,
-# tests/macos/check_macho.sh, also its architecture and minimum macOS); the
+# tests/macos/check_macho.sh, also its architecture, minimum macOS and signature); the
 # Windows files have tests/windows/check_pe.sh.
 function(_mex_native_plugin_test name)
   if(APPLE)

@@ -1,21 +1,52 @@
 #!/bin/sh
-# check_macho.sh OTOOL NM PLUGIN.mexmaci64
-# Fails unless the file is an x86-64 bundle (MATLAB loads plug-ins with dlopen,
-# not as dylibs) that exports _mexFunction alone, loads libmx, libmex and libmat
-# through @rpath (the host supplies the run path), carries no LC_RPATH of its own
-# (the file that ships must not look into the build tree) and loads on macOS 10.9.
+# check_macho.sh OTOOL NM PLUGIN [ARCH]
+# Fails unless PLUGIN is a bundle of ARCH alone (arm64 or x86_64; by default the one
+# its suffix names: .mexmaca64 arm64, .mexmaci64 x86_64), as MATLAB loads plug-ins
+# with dlopen, not as dylibs; exports _mexFunction alone; loads libmx, libmex and
+# libmat through @rpath (the host supplies the run path); carries no LC_RPATH of its
+# own (the file that ships must not look into the build tree); loads on the oldest
+# macOS that the build targets for ARCH (CMakeLists.txt: 11.0 for arm64, 10.9 for
+# x86_64); and, for arm64, carries a code signature, without which arm64 macOS does
+# not load it. x86_64 code needs none (Intel macOS, Rosetta) and Apple's ld signs it
+# only when asked: there the signature is reported, not required. Whether a
+# signature is valid takes codesign -v, on a Mac (the build runs it, cmake/MexPlugin.cmake).
 set -eu
 otool=$1
 nm=$2
 plugin=$3
+
+case $plugin in
+  *.mexmaca64) named=arm64 ;;
+  *.mexmaci64) named=x86_64 ;;
+  *) named= ;;
+esac
+arch=${4:-$named}
+if [ -z "$arch" ]; then
+  echo "check_macho.sh: $plugin: no MATLAB suffix names its architecture; give it (arm64 or x86_64)" >&2
+  exit 2
+fi
+if [ -n "$named" ] && [ "$arch" != "$named" ]; then
+  echo "check_macho.sh: $plugin: named for $named, not $arch" >&2
+  exit 2
+fi
+case $arch in
+  arm64) cputype=ARM64 oldest=11.0 ;;
+  x86_64) cputype=X86_64 oldest=10.9 ;;
+  *) echo "check_macho.sh: $plugin: unknown architecture $arch (arm64 or x86_64)" >&2; exit 2 ;;
+esac
 status=0
 
-# Not a universal file (otool -f shows its fat header); x86-64; file type BUNDLE.
+# Not a universal file (otool -f shows its fat header); ARCH, its generic subtype.
+# The checks below read one architecture's tables, so a wrong one ends the check.
+if "$otool" -f "$plugin" | grep -q fat_magic; then
+  echo "FAIL $plugin: not $arch alone: a universal file"
+  exit 1
+fi
 header=$("$otool" -hv "$plugin" | awk '$1 ~ /^MH_(MAGIC|CIGAM)/')
 set -- $header
-if "$otool" -f "$plugin" | grep -q fat_magic || [ "${2:-}" != X86_64 ]; then
-  printf 'FAIL %s: not x86_64 alone:\n%s\n' "$plugin" "$header"
-  status=1
+if [ "${2:-}" != "$cputype" ] || [ "${3:-}" != ALL ]; then
+  printf 'FAIL %s: not %s alone:\n%s\n' "$plugin" "$arch" "$header"
+  exit 1
 fi
 case " $header " in
   *" BUNDLE "*) ;;
@@ -35,7 +66,8 @@ for lib in @rpath/libmx.dylib @rpath/libmex.dylib @rpath/libmat.dylib; do
 done
 
 # The load commands: no LC_RPATH; the minimum macOS, from LC_VERSION_MIN_MACOSX
-# (version) or, from newer linkers, LC_BUILD_VERSION (minos).
+# (version) or, for 10.14 and later and from newer linkers, LC_BUILD_VERSION
+# (minos); the code signature.
 commands=$("$otool" -l "$plugin")
 if printf '%s\n' "$commands" | grep -Eq '^ *cmd LC_RPATH$'; then
   echo "FAIL $plugin: has an LC_RPATH"
@@ -45,11 +77,19 @@ minimum=$(printf '%s\n' "$commands" | awk '
   $1 == "cmd"                                  { cmd = $2 }
   cmd == "LC_VERSION_MIN_MACOSX" && $1 == "version" { print $2 }
   cmd == "LC_BUILD_VERSION" && $1 == "minos"   { print $2 }')
-if [ "$minimum" != 10.9 ]; then
-  printf 'FAIL %s: minimum macOS %s, expected 10.9\n' "$plugin" "${minimum:-not found}"
+if [ "$minimum" != "$oldest" ]; then
+  printf 'FAIL %s: minimum macOS %s, expected %s\n' "$plugin" "${minimum:-not found}" "$oldest"
   status=1
 fi
+signature=signed
+if ! printf '%s\n' "$commands" | grep -Eq '^ *cmd LC_CODE_SIGNATURE$'; then
+  signature=unsigned
+  if [ "$arch" = arm64 ]; then
+    echo "FAIL $plugin: no code signature (LC_CODE_SIGNATURE), which arm64 macOS requires"
+    status=1
+  fi
+fi
 
-[ $status -eq 0 ] && printf 'ok %s: x86_64 bundle, exports _mexFunction, macOS 10.9; loads %s\n' \
-  "$plugin" "$(echo $loads)"
+[ $status -eq 0 ] && printf 'ok %s: %s bundle, exports _mexFunction, macOS %s, %s; loads %s\n' \
+  "$plugin" "$arch" "$oldest" "$signature" "$(echo $loads)"
 exit $status
