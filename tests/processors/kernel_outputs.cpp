@@ -113,8 +113,8 @@ Output Tridiagonal(Numbers& numbers) {
     for (auto& v : b) v = numbers.uniform(1000, 1000.0, -0.5);
     for (auto& v : c) v = numbers.uniform(1000, 1000.0, -0.5);
     for (auto& v : f) v = numbers.uniform(20000, 1000.0, -10.0);
-    sev_tridiagonal_Thomas_decomposition(a.data(), b.data(), c.data(), l.data(), d.data(),
-                                         u.data(), n);
+    sev_tridiagonal_Thomas_decomposition(a.data(), b.data(), c.data(), l.data(), d.data(), u.data(),
+                                         n);
     sev_tridiagonal_Thomas_solution(l.data(), d.data(), u.data(), f.data(), x.data(), n);
     Output out{"tridiag", {}};
     for (const auto* v : {&l, &d, &u, &x}) Append(out.elements, *v);
@@ -125,8 +125,7 @@ std::vector<Output> AllOutputs() {
     Numbers numbers;
     const int side = 40;
     const std::vector<std::uint8_t> volume = Volume(numbers, side);
-    return {Boundary(volume, side), Distance(volume, side), PathMap(numbers),
-            Tridiagonal(numbers)};
+    return {Boundary(volume, side), Distance(volume, side), PathMap(numbers), Tridiagonal(numbers)};
 }
 
 std::string Hex(std::uint64_t bits) {
@@ -198,8 +197,8 @@ int main(int argc, char** argv) {
             continue;
         }
         status = 1;
-        std::printf("FAIL %s %s: hash %s, on x86-64 %s\n", MEX_PROCESSOR, out.kernel,
-                    hash.c_str(), want == expected.end() ? "(none)" : want->second.c_str());
+        std::printf("FAIL %s %s: hash %s, on x86-64 %s\n", MEX_PROCESSOR, out.kernel, hash.c_str(),
+                    want == expected.end() ? "(none)" : want->second.c_str());
         if (argc == 4) ReportFirstDifference(out, argv[3]);
     }
     return status;
