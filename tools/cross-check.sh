@@ -3,7 +3,7 @@
 # Debian's cross compilers (CMake presets cross-<arch>), run through CTest under
 # qemu-user (i686 natively, through its own C library's loader), each with the
 # kernels' outputs on fixed inputs compared bit for bit with x86-64's.
-#   tools/cross-check.sh [arch...]   aarch64 s390x ppc64el i686 armhf (default: all)
+#   tools/cross-check.sh [arch...]   aarch64 s390x ppc64el riscv64 i686 armhf (default: all)
 # x86-64 is built and tested first: its outputs are the reference that names the
 # first differing element when a hash differs. Builds go to build-cross/, each
 # one's log beside it. Exits non-zero when any processor fails.
@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 arches=("$@")
-[ ${#arches[@]} -gt 0 ] || arches=(aarch64 s390x ppc64el i686 armhf)
+[ ${#arches[@]} -gt 0 ] || arches=(aarch64 s390x ppc64el riscv64 i686 armhf)
 jobs=$(nproc)
 reference=$PWD/build-cross/cross-x86_64/kernel-outputs
 
