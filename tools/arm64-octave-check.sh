@@ -154,11 +154,20 @@ cleanup() {
   exit $status
 }
 
-# Runs "$@" in the root with /dev, /proc, /sys and a fresh /tmp, in a private mount
-# namespace (the mounts end with the command), with a clean environment to which
-# leading VAR=value arguments are added.
+# A mount namespace of its own for "$@", its mounts private to it. In a chroot
+# (a new machine's CI root), "/" is no mount point and cannot be made private:
+# there the namespace keeps the propagation it has, and cleanup unmounts what is left.
+namespaced() {
+  local propagation=private
+  mountpoint -q / || propagation=unchanged
+  unshare --mount --propagation "$propagation" -- "$@"
+}
+
+# Runs "$@" in the root with /dev, /proc, /sys and a fresh /tmp, in a mount
+# namespace of its own (the mounts end with the command), with a clean environment
+# to which leading VAR=value arguments are added.
 in_root() {
-  unshare --mount --propagation private -- sh -c '
+  namespaced sh -c '
     root=$1; shift
     mount --rbind /dev "$root/dev" && mount -t proc proc "$root/proc" &&
       mount -t sysfs sysfs "$root/sys" && mount -t tmpfs tmpfs "$root/tmp" || exit 2
@@ -195,7 +204,7 @@ root_stage1() {
 }
 
 root_stage2() {
-  unshare --mount --propagation private -- chroot "$ROOT" /debootstrap/debootstrap --second-stage
+  namespaced chroot "$ROOT" /debootstrap/debootstrap --second-stage
   # apt reads this machine's own sources (same suite), not debootstrap's one line.
   if [ -f /etc/apt/sources.list.d/debian.sources ]; then
     cp /etc/apt/sources.list.d/debian.sources "$ROOT/etc/apt/sources.list.d/"
