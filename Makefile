@@ -17,7 +17,7 @@ MAKEFLAGS += --no-print-directory
 # demo's photograph and plotting packages are optional: the demo says what it misses.
 DEPS      := build $(filter fuzz bench,$(MAKECMDGOALS))
 
-.PHONY: deps configure build demo test test-plain test-sanitized fuzz bench clean
+.PHONY: deps configure build demo test test-plain test-sanitized fuzz bench release clean
 
 deps:
 	@tools/install-deps.sh $(DEPS)
@@ -61,6 +61,12 @@ bench: deps
 	cmake --preset $(BENCH)
 	cmake --build --preset $(BENCH) -j$(JOBS)
 	BENCH_SIZE=$(BENCH_SIZE) bench/run.sh build-bench
+
+# The release, from the plain build, in build/release/: the MATLAB archives of
+# Linux and Windows, the Octave package, its package index entry and SHA256SUMS,
+# the same bytes from the same commit (cmake/MexRelease.cmake).
+release: build
+	cmake --build --preset $(PLAIN) --target release
 
 clean:
 	rm -rf build build-asan build-fuzz build-bench

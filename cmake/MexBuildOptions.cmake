@@ -33,6 +33,10 @@ endif()
 
 add_library(mex_build_options INTERFACE)
 target_compile_options(mex_build_options INTERFACE ${MEX_WARNING_FLAGS} ${MEX_ARITHMETIC_FLAGS})
+# No path of the source or build folder in what is built (object file names,
+# __FILE__): two builds of one commit in different folders give the same bytes.
+target_compile_options(mex_build_options INTERFACE
+  -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= -ffile-prefix-map=${CMAKE_BINARY_DIR}/=)
 if(MEX_SANITIZED)
   target_compile_options(mex_build_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

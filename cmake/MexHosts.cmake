@@ -49,9 +49,12 @@ elseif(WIN32)
   file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/imports)
   foreach(lib mx mex)
     set(implib ${CMAKE_BINARY_DIR}/imports/lib${lib}.dll.a)
+    # Named relative to its folder: dlltool makes symbol names of the path given,
+    # and the plug-ins carry them, so that a full path would differ between builds.
     add_custom_command(OUTPUT ${implib}
       COMMAND ${MEX_DLLTOOL} --input-def ${MEX_EXPORTS_DIR}/lib${lib}.def
-              --dllname lib${lib}.dll --output-lib ${implib}
+              --dllname lib${lib}.dll --output-lib lib${lib}.dll.a
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/imports
       DEPENDS ${MEX_EXPORTS_DIR}/lib${lib}.def VERBATIM)
     add_custom_target(mex_import_${lib} DEPENDS ${implib})
     add_library(mex_host_${lib} UNKNOWN IMPORTED)

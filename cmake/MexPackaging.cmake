@@ -214,7 +214,7 @@ function(mex_add_octave_package)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/src ${stage}/inst
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION
             ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING ${CMAKE_BINARY_DIR}/package-files/INDEX
-            ${stage}/
+            ${PROJECT_SOURCE_DIR}/NEWS ${stage}/
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/Makefile ${stage}/src/
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/Contents.m ${stage}/src/
     ${copy_commands}
@@ -222,7 +222,7 @@ function(mex_add_octave_package)
             ${CMAKE_COMMAND} -E tar czf ${tarball} mexplugins
     DEPENDS ${depends} ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION
             ${CMAKE_BINARY_DIR}/package-files/Makefile ${CMAKE_BINARY_DIR}/Contents.m
-            ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING
+            ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING ${PROJECT_SOURCE_DIR}/NEWS
             ${CMAKE_BINARY_DIR}/package-files/INDEX
     COMMENT "Octave package ${tarball}"
     VERBATIM)

@@ -20,7 +20,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # only the host's DLLs and Windows' own. The plug-ins export what their .def
 # lists; the test host's DLLs export all their own symbols and none of those
 # runtimes' (else two DLLs would both define the unwinder).
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static")
+# No link time in the PE header, and the default image base rather than one hashed
+# from the output path: a build is reproducible. (The DLLs are relocatable.)
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
+set(CMAKE_MODULE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp -Wl,--disable-auto-image-base")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT
-    "-static -Wl,--exclude-libs,libgcc.a:libgcc_eh.a:libstdc++.a:libpthread.a:libwinpthread.a")
+    "-static -Wl,--no-insert-timestamp -Wl,--disable-auto-image-base -Wl,--exclude-libs,libgcc.a:libgcc_eh.a:libstdc++.a:libpthread.a:libwinpthread.a")

@@ -1,0 +1,35 @@
+# The release (tools/release.py): `cmake --build <build> --target release` writes
+#   <build>/release/mexplugins-<version>-matlab-glnxa64.zip   the .mexa64 files
+#   <build>/release/mexplugins-<version>-matlab-win64.zip     the .mexw64 files (MinGW build)
+#   <build>/release/mexplugins-<version>.tar.gz               the Octave package
+#   <build>/release/mexplugins.yaml                           its entry in Octave's package index
+#   <build>/release/SHA256SUMS
+# byte for byte the same from the same commit. The version and date are the project's.
+set(MEX_OCTAVE_MIN 7.0.0)  # the oldest Octave the package installs in (DESCRIPTION)
+set(MEX_REPOSITORY_URL "https://example.invalid/mexplugins" CACHE STRING
+    "The project's repository, linked from the package index's entry")
+set(MEX_RELEASE_URL_BASE "${MEX_REPOSITORY_URL}/releases/download" CACHE STRING
+    "Where the releases are downloaded from: <base>/<version>/<archive>")
+
+function(mex_add_release)
+  find_package(Python3 COMPONENTS Interpreter)
+  if(NOT Python3_FOUND)
+    mex_missing("Python 3" release "The release target is not made.")
+    return()
+  endif()
+  set(depends mex_plugins octave_package)
+  set(pe_table)
+  if(TARGET windows_cross_build)
+    list(APPEND depends windows_cross_build)
+    set(pe_table --pe-table $<TARGET_FILE:mex_pe_table>)
+  endif()
+  add_custom_target(release
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/release.py
+            --build ${CMAKE_BINARY_DIR} --source ${PROJECT_SOURCE_DIR}
+            --out ${CMAKE_BINARY_DIR}/release --version ${PROJECT_VERSION}
+            --date ${MEX_RELEASE_DATE} --octave-min ${MEX_OCTAVE_MIN}
+            --url-base ${MEX_RELEASE_URL_BASE} --repository ${MEX_REPOSITORY_URL} ${pe_table}
+    COMMENT "Release in ${CMAKE_BINARY_DIR}/release"
+    VERBATIM)
+  add_dependencies(release ${depends})
+endfunction()

@@ -1,0 +1,217 @@
+#!/usr/bin/env python3
+"""Writes a release from a build: the MATLAB archives of each platform built, the
+Octave package, the package index's entry and SHA256SUMS.
+
+    tools/release.py --build BUILD --out OUT --version V --date YYYY-MM-DD
+                     --source SRC --octave-min V --url-base URL --repository URL
+                     [--pe-table PROGRAM]
+
+Run by the CMake target `release` (`make release`). Every archive is reproducible:
+entries sorted, each stamped with one time (SOURCE_DATE_EPOCH, else the date of the
+last commit), owner 0, modes 0644 and 0755 (folders), gzip without a name or time.
+"""
+import argparse
+import gzip
+import hashlib
+import io
+import os
+import re
+import subprocess
+import sys
+import tarfile
+import time
+import zipfile
+
+PACKAGE = "mexplugins"
+
+
+def files_under(folder):
+    """The files below folder, as sorted paths relative to it."""
+    found = []
+    for root, _, names in os.walk(folder):
+        for name in names:
+            found.append(os.path.relpath(os.path.join(root, name), folder))
+    return sorted(found)
+
+
+def write_zip(path, entries, epoch):
+    """entries: (name in the archive, bytes), written in name order."""
+    stamp = time.gmtime(max(epoch, 315532800))[:6]  # zip dates start in 1980
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, data in sorted(entries):
+            info = zipfile.ZipInfo(name, stamp)
+            info.external_attr = 0o100644 << 16
+            info.create_system = 3  # Unix, so that the modes above are read
+            info.compress_type = zipfile.ZIP_DEFLATED
+            archive.writestr(info, data)
+
+
+def write_tar_gz(path, folder, top, epoch):
+    """The tree of folder as top/..., folders before their files, in name order."""
+    buffer = io.BytesIO()
+    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.USTAR_FORMAT) as archive:
+        def add(name, full):
+            info = archive.gettarinfo(full, name)
+            info.uid = info.gid = 0
+            info.uname = info.gname = ""
+            info.mtime = epoch
+            info.mode = 0o755 if info.isdir() else 0o644
+            if info.isdir():
+                archive.addfile(info)
+            else:
+                with open(full, "rb") as data:
+                    archive.addfile(info, data)
+
+        add(top, folder)
+        for root, dirs, names in os.walk(folder):
+            dirs.sort()
+            rel = os.path.relpath(root, folder)
+            for name in sorted(dirs) + sorted(names):
+                inner = name if rel == "." else os.path.join(rel, name)
+                add(os.path.join(top, inner), os.path.join(root, name))
+    with open(path, "wb") as out:
+        with gzip.GzipFile(filename="", mode="wb", fileobj=out, mtime=0) as packed:
+            packed.write(buffer.getvalue())
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def sha256(path):
+    return hashlib.sha256(read(path)).hexdigest()
+
+
+def newest_glibc(binaries):
+    """The newest GLIBC_x.y symbol version that the ELF files need."""
+    versions = set()
+    for binary in binaries:
+        table = subprocess.run(["objdump", "-T", binary], check=True, capture_output=True,
+                               text=True).stdout
+        versions.update(re.findall(r"GLIBC_(\d+(?:\.\d+)+)", table))
+    return max(versions, key=lambda v: tuple(int(p) for p in v.split("."))) if versions else None
+
+
+def windows_imports(pe_table, binaries):
+    """The DLLs that the PE files import, besides the host's libmx and libmex."""
+    dlls = set()
+    for binary in binaries:
+        table = subprocess.run([pe_table, binary], check=True, capture_output=True,
+                               text=True).stdout
+        dlls.update(line.split()[1] for line in table.splitlines() if line.startswith("import "))
+    return sorted(d for d in dlls if d.lower() not in ("libmx.dll", "libmex.dll"))
+
+
+def readme(args, platform, system_line):
+    return f"""{PACKAGE} {args.version} ({args.date}) for MATLAB on {platform}
+
+Compiled MEX plug-ins: six-neighbour boundary voxels of a label in a 3-D uint8
+volume, a 3-D fast-marching distance transform, least-cost propagation from a
+seed over a 2-D cost image, and a tridiagonal (Thomas algorithm) solver.
+
+Install: unpack this archive, then in MATLAB
+    addpath('<where you unpacked it>/{PACKAGE}')
+    help {PACKAGE}
+lists the plug-ins; `help <plug-in>` shows how to call each.
+
+Built for: {system_line}
+The plug-ins use MATLAB's MEX API with 32-bit dimensions (what
+`mex -compatibleArrayDims` builds), which MATLAB still loads; they are tested in
+GNU Octave and in a stand-in host of the project's own, not in MATLAB itself.
+Source, and how to build for another system (macOS): {args.repository}
+License: BSD-3-Clause (LICENSE).
+""".encode()
+
+
+def matlab_zip(args, platform, suffix, folder, system_line):
+    """The plug-ins of one platform with their help files, Contents.m, LICENSE, README.txt."""
+    names = sorted(n for n in os.listdir(folder) if n.endswith(suffix))
+    if not names:
+        sys.exit(f"release: no {suffix} files in {folder}")
+    entries = [(f"{PACKAGE}/{n}", read(os.path.join(folder, n))) for n in names]
+    entries += [(f"{PACKAGE}/{n[:-len(suffix)]}.m", read(os.path.join(folder, n[:-len(suffix)] + ".m")))
+                for n in names]
+    entries.append((f"{PACKAGE}/Contents.m", read(os.path.join(args.build, "Contents.m"))))
+    entries.append((f"{PACKAGE}/LICENSE", read(os.path.join(args.source, "LICENSE"))))
+    entries.append((f"{PACKAGE}/README.txt", readme(args, platform, system_line)))
+    path = os.path.join(args.out, f"{PACKAGE}-{args.version}-matlab-{platform}.zip")
+    write_zip(path, entries, args.epoch)
+    return path
+
+
+def index_entry(args, tarball):
+    """The package index's entry for this release (its file is <name>.md there)."""
+    url = f"{args.url_base.rstrip('/')}/{args.version}/{os.path.basename(tarball)}"
+    repo = args.repository.rstrip("/")
+    links = [("far fa-copyright", "BSD-3-Clause", f"{repo}/blob/main/LICENSE"),
+             ("fas fa-rss", "news", f"{repo}/blob/main/NEWS"),
+             ("fas fa-code-branch", "repository", f"{repo}/"),
+             ("fas fa-book", "package documentation", f"{repo}/blob/main/README.md"),
+             ("fas fa-bug", "report a problem", f"{repo}/issues")]
+    lines = ["---", 'layout: "package"', f'permalink: "{PACKAGE}/"', "description: >-",
+             "  Compiled plug-ins: six-neighbour boundary voxels of a label in a 3-D",
+             "  volume, a 3-D fast-marching distance transform, least-cost propagation",
+             "  from a seed over a 2-D cost image, and a tridiagonal (Thomas) solver.",
+             'icon: ""', "links:"]
+    for icon, label, link in links:
+        lines += [f'- icon: "{icon}"', f'  label: "{label}"', f'  url: "{link}"']
+    lines += ["maintainers:", '- name: "The mexplugins developers"', "  contact:",
+              "versions:", f'- id: "{args.version}"', f'  date: "{args.date}"',
+              f'  sha256: "{sha256(tarball)}"', f'  url: "{url}"', "  depends:",
+              f'  - "octave (>= {args.octave_min})"', '  - "pkg"', "---", ""]
+    path = os.path.join(args.out, f"{PACKAGE}.yaml")
+    with open(path, "w") as f:
+        f.write("\n".join(lines))
+    return path
+
+
+def release_epoch(args):
+    """SOURCE_DATE_EPOCH when set, else the date of the source's last commit, else
+    the release date at midnight UTC."""
+    if "SOURCE_DATE_EPOCH" in os.environ:
+        return int(os.environ["SOURCE_DATE_EPOCH"])
+    commit = subprocess.run(["git", "-C", args.source, "log", "-1", "--format=%ct"],
+                            capture_output=True, text=True)
+    if commit.returncode == 0 and commit.stdout.strip():
+        return int(commit.stdout)
+    return int(time.mktime(time.strptime(args.date + " UTC", "%Y-%m-%d %Z")) - time.timezone)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for option in ("build", "source", "out", "version", "date", "octave-min", "url-base",
+                   "repository", "pe-table"):
+        parser.add_argument("--" + option, required=option != "pe-table")
+    args = parser.parse_args()
+    args.epoch = release_epoch(args)
+    os.makedirs(args.out, exist_ok=True)
+    for old in os.listdir(args.out):
+        os.remove(os.path.join(args.out, old))
+
+    made = []
+    linux = os.path.join(args.build, "matlab")
+    binaries = [os.path.join(linux, n) for n in os.listdir(linux) if n.endswith(".mexa64")]
+    glibc = newest_glibc(binaries)
+    made.append(matlab_zip(args, "glnxa64", ".mexa64", linux,
+                           f"Linux x86-64 with glibc {glibc} or later (MATLAB's glnxa64)"))
+    windows = os.path.join(args.build, "windows")
+    if os.path.isdir(windows) and args.pe_table:
+        pe = [os.path.join(windows, n) for n in os.listdir(windows) if n.endswith(".mexw64")]
+        needs = ", ".join(windows_imports(args.pe_table, pe))
+        made.append(matlab_zip(args, "win64", ".mexw64", windows,
+                               f"Windows x86-64 (MATLAB's win64); besides MATLAB it needs only "
+                               f"Windows' own {needs}: no other runtime"))
+    tarball = os.path.join(args.out, f"{PACKAGE}-{args.version}.tar.gz")
+    write_tar_gz(tarball, os.path.join(args.build, "package", PACKAGE), PACKAGE, args.epoch)
+    made.append(tarball)
+    made.append(index_entry(args, tarball))
+
+    sums = "".join(f"{sha256(p)}  {os.path.basename(p)}\n" for p in sorted(made))
+    with open(os.path.join(args.out, "SHA256SUMS"), "w") as f:
+        f.write(sums)
+    print(f"release: {len(made) + 1} files in {args.out}")
+
+
+if __name__ == "__main__":
+    main()
