@@ -25,15 +25,6 @@ import zipfile
 PACKAGE = "mexplugins"
 
 
-def files_under(folder):
-    """The files below folder, as sorted paths relative to it."""
-    found = []
-    for root, _, names in os.walk(folder):
-        for name in names:
-            found.append(os.path.relpath(os.path.join(root, name), folder))
-    return sorted(found)
-
-
 def write_zip(path, entries, epoch):
     """entries: (name in the archive, bytes), written in name order."""
     stamp = time.gmtime(max(epoch, 315532800))[:6]  # zip dates start in 1980
