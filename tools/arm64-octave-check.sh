@@ -23,7 +23,8 @@
 #                                 Its packages are not upgraded on reuse.
 #   FRESH=1                       remove the root first and make it again
 #   KEEP=0                        remove the root at the end
-#   WORK=/tmp/arm64-octave-check  the host build (reused) and one log per stage
+#   WORK=/tmp/arm64-octave-check  one log per stage (the host build is build-arm64/ in
+#                                 the source tree, so that each tree has its own)
 #   JOBS=$(nproc)                 parallel builds, on the host and in pkg install
 #
 # The suite is this machine's (VERSION_CODENAME of /etc/os-release) and so is the
@@ -229,7 +230,7 @@ root_octave() {
 }
 
 package() {
-  local build=$WORK/build
+  local build=$src/build-arm64
   cmake -S "$src" -B "$build" -DMEX_BUILD_WINDOWS=OFF -DMEX_BUILD_BENCHMARKS=OFF
   # A tarball of an earlier version would be taken for this one.
   rm -f "$build"/mexplugins-*.tar.gz
@@ -333,7 +334,7 @@ else
 fi
 grep -qx octave "$marker" || stage root-octave root_octave
 stage package package
-tarballs=("$WORK"/build/mexplugins-*.tar.gz)
+tarballs=("$src"/build-arm64/mexplugins-*.tar.gz)
 stage pkg-install pkg_install
 stage pkg-test pkg_test || true
 for script in "$src"/*/tests/octave_test.m; do
