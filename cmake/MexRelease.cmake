@@ -1,5 +1,7 @@
 # The release (tools/release.py): `cmake --build <build> --target release` writes
-#   <build>/release/mexplugins-<version>-matlab-glnxa64.zip   the .mexa64 files
+#   <build>/release/mexplugins-<version>-matlab-glnxa64.zip   the .mexa64 files (Linux)
+#   <build>/release/mexplugins-<version>-matlab-maca64.zip    or, on a Mac, the .mexmaca64
+#                                                             (-maci64: .mexmaci64) files
 #   <build>/release/mexplugins-<version>-matlab-win64.zip     the .mexw64 files (MinGW build)
 #   <build>/release/mexplugins-<version>.tar.gz               the Octave package
 #   <build>/release/mexplugins.yaml                           its entry in Octave's package index
@@ -19,6 +21,10 @@ function(mex_add_release)
   endif()
   set(depends mex_plugins octave_package)
   set(pe_table)
+  set(macos)
+  if(APPLE)
+    set(macos --macos-min ${CMAKE_OSX_DEPLOYMENT_TARGET})
+  endif()
   if(TARGET windows_cross_build)
     list(APPEND depends windows_cross_build)
     set(pe_table --pe-table $<TARGET_FILE:mex_pe_table>)
@@ -28,7 +34,8 @@ function(mex_add_release)
             --build ${CMAKE_BINARY_DIR} --source ${PROJECT_SOURCE_DIR}
             --out ${CMAKE_BINARY_DIR}/release --version ${PROJECT_VERSION}
             --date ${MEX_RELEASE_DATE} --octave-min ${MEX_OCTAVE_MIN}
-            --url-base ${MEX_RELEASE_URL_BASE} --repository ${MEX_REPOSITORY_URL} ${pe_table}
+            --url-base ${MEX_RELEASE_URL_BASE} --repository ${MEX_REPOSITORY_URL}
+            --matlab-suffix ${MEX_MATLAB_SUFFIX} ${macos} ${pe_table}
     COMMENT "Release in ${CMAKE_BINARY_DIR}/release"
     VERBATIM)
   add_dependencies(release ${depends})

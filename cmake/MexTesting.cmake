@@ -83,6 +83,8 @@ function(add_host_test name)
   target_compile_definitions(${name} PRIVATE
     MEX_PLUGIN_PATH="$<TARGET_FILE:${T_PLUGIN}_matlab>")
   add_dependencies(${name} ${T_PLUGIN}_matlab)
+  # For the release's tests, which run it on the plug-in unpacked from an archive.
+  set_property(GLOBAL APPEND PROPERTY MEX_PLUGIN_HOST_TESTS "${T_PLUGIN}=${name}")
   mex_add_host_program(${name})
   if(COMMAND _mex_windows_host_test)
     _mex_windows_host_test(${name})

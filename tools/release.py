@@ -4,6 +4,7 @@ Octave package, the package index's entry and SHA256SUMS.
 
     tools/release.py --build BUILD --out OUT --version V --date YYYY-MM-DD
                      --source SRC --octave-min V --url-base URL --repository URL
+                     --matlab-suffix .mexa64|.mexmaca64|.mexmaci64 [--macos-min V]
                      [--pe-table PROGRAM]
 
 Run by the CMake target `release` (`make release`). Every archive is reproducible:
@@ -23,6 +24,8 @@ import time
 import zipfile
 
 PACKAGE = "mexplugins"
+# MATLAB's name of each platform that a build here or on a Mac makes plug-ins for.
+PLATFORMS = {".mexa64": "glnxa64", ".mexmaca64": "maca64", ".mexmaci64": "maci64"}
 
 
 def write_zip(path, entries, epoch):
@@ -94,6 +97,15 @@ def windows_imports(pe_table, binaries):
     return sorted(d for d in dlls if d.lower() not in ("libmx.dll", "libmex.dll"))
 
 
+def system_line(args, suffix, binaries):
+    """What the plug-ins of this build need besides MATLAB, for README.txt."""
+    platform = PLATFORMS[suffix]
+    if suffix == ".mexa64":
+        return f"Linux x86-64 with glibc {newest_glibc(binaries)} or later (MATLAB's {platform})"
+    chip = "Apple silicon (arm64)" if suffix == ".mexmaca64" else "Intel (x86-64)"
+    return f"macOS {args.macos_min} or later on {chip} (MATLAB's {platform})"
+
+
 def readme(args, platform, system_line):
     return f"""{PACKAGE} {args.version} ({args.date}) for MATLAB on {platform}
 
@@ -110,7 +122,7 @@ Built for: {system_line}
 The plug-ins use MATLAB's MEX API with 32-bit dimensions (what
 `mex -compatibleArrayDims` builds), which MATLAB still loads; they are tested in
 GNU Octave and in a stand-in host of the project's own, not in MATLAB itself.
-Source, and how to build for another system (macOS): {args.repository}
+Source, and how to build for another system: {args.repository}
 License: BSD-3-Clause (LICENSE).
 """.encode()
 
@@ -172,8 +184,8 @@ def release_epoch(args):
 def main():
     parser = argparse.ArgumentParser()
     for option in ("build", "source", "out", "version", "date", "octave-min", "url-base",
-                   "repository", "pe-table"):
-        parser.add_argument("--" + option, required=option != "pe-table")
+                   "repository", "matlab-suffix", "macos-min", "pe-table"):
+        parser.add_argument("--" + option, required=option not in ("macos-min", "pe-table"))
     args = parser.parse_args()
     args.epoch = release_epoch(args)
     os.makedirs(args.out, exist_ok=True)
@@ -181,11 +193,11 @@ def main():
         os.remove(os.path.join(args.out, old))
 
     made = []
-    linux = os.path.join(args.build, "matlab")
-    binaries = [os.path.join(linux, n) for n in os.listdir(linux) if n.endswith(".mexa64")]
-    glibc = newest_glibc(binaries)
-    made.append(matlab_zip(args, "glnxa64", ".mexa64", linux,
-                           f"Linux x86-64 with glibc {glibc} or later (MATLAB's glnxa64)"))
+    suffix = args.matlab_suffix
+    native = os.path.join(args.build, "matlab")
+    binaries = [os.path.join(native, n) for n in os.listdir(native) if n.endswith(suffix)]
+    made.append(matlab_zip(args, PLATFORMS[suffix], suffix, native,
+                           system_line(args, suffix, binaries)))
     windows = os.path.join(args.build, "windows")
     if os.path.isdir(windows) and args.pe_table:
         pe = [os.path.join(windows, n) for n in os.listdir(windows) if n.endswith(".mexw64")]

@@ -118,6 +118,19 @@ struct LabelCase {
     size_t marked;
 };
 
+// The help text's example: the shell of a 3x3x3 cube of 1s in a 7x7x7 volume.
+TEST(BoundaryHost, HelpExampleMarksTheCubesShell) {
+    Array v = testhost::numeric(mxUINT8_CLASS, {7, 7, 7}), label = testhost::scalar(1);
+    auto* p = testhost::data<std::uint8_t>(v.get());
+    for (int k = 2; k <= 4; ++k)
+        for (int j = 2; j <= 4; ++j)
+            for (int i = 2; i <= 4; ++i) p[i + 7 * j + 49 * k] = 1;
+    auto r = testhost::plugin_under_test().call(1, {v.get(), label.get()});
+    ASSERT_FALSE(r.raised) << r.message;
+    EXPECT_EQ(Marked(r.outputs[0].get()), 26u);
+    EXPECT_EQ(testhost::data<std::uint8_t>(r.outputs[0].get())[3 + 7 * 3 + 49 * 3], 0);
+}
+
 TEST(BoundaryHost, LabelIsTruncatedTowardZero) {
     Array v = ShellVolume();
     for (LabelCase c : {LabelCase{1.0, 26},

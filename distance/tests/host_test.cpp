@@ -114,6 +114,23 @@ TEST(DistanceHost, CentreSourceThroughTheHost) {
     EXPECT_EQ(r.leaked_blocks, 0u);
 }
 
+// The help text's examples, to the four decimals that it gives.
+TEST(DistanceHost, HelpExamples) {
+    Array v = Volume({5, 5, 5});
+    auto* bw = testhost::data<std::uint8_t>(v.get());
+    bw[62] = 1;  // BW(3, 3, 3)
+    auto r = testhost::plugin_under_test().call(1, {v.get()});
+    ASSERT_FALSE(r.raised) << r.message;
+    EXPECT_EQ(testhost::data<double>(r.outputs[0].get())[37], 1.0);             // D(3, 3, 2)
+    EXPECT_NEAR(testhost::data<double>(r.outputs[0].get())[56], 1.7071, 5e-5);  // D(2, 2, 3)
+
+    bw[62] = 0;
+    bw[61] = bw[57] = 1;  // BW(2, 3, 3), BW(3, 2, 3)
+    r = testhost::plugin_under_test().call(1, {v.get()});
+    ASSERT_FALSE(r.raised) << r.message;
+    EXPECT_NEAR(testhost::data<double>(r.outputs[0].get())[62], 0.7071, 5e-5);  // D(3, 3, 3)
+}
+
 TEST(DistanceHost, EmptyAndThinVolumesGiveZerosOfTheirShape) {
     for (std::vector<int> dims : {std::vector<int>{0, 4, 4}, {2, 6, 6}, {0, 65536, 65536}}) {
         Array v = Volume(dims);
@@ -172,7 +189,8 @@ TEST_P(ScratchFaults, EndInOutOfMemoryOrTheFullResult) {
     const FaultMode& mode = GetParam();
 #ifdef _WIN32
     testhost::plugin_under_test();  // loaded, so that its imports can be redirected
-    static const bool watched = (testhost::heap::watch(MEX_PLUGIN_PATH), true);
+    static const bool watched =
+        (testhost::heap::watch(testhost::plugin_under_test_path().c_str()), true);
     static_cast<void>(watched);
 #endif
     Array v = Checkerboard(16);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,29 @@ TEST(SeededPathMap, CentreOfOnesAndTheHostCallsItMakes) {
     EXPECT_LT(first("mxCreateNumericArray_700"), first("mxCalloc"));
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "mxCalloc"),
               std::count(calls.begin(), calls.end(), "mxFree"));
+}
+
+// The help text's second example: from any pixel, the steps lead back to the seed.
+TEST(SeededPathMap, HelpExampleStepsLeadBackToTheSeed) {
+    const int rows = 30, cols = 50, x0 = 12, y0 = 7;
+    Array image = testhost::numeric(mxDOUBLE_CLASS, {rows, cols});
+    std::mt19937 random(29);
+    std::uniform_real_distribution<double> cost(1.0, 2.0);
+    std::generate_n(testhost::data<double>(image.get()), rows * cols, [&] { return cost(random); });
+    Array x = testhost::scalar(x0), y = testhost::scalar(y0);
+    auto r = CallPathMap({image.get(), x.get(), y.get()});
+    ASSERT_EQ(r.outputs.size(), 2u);
+    const std::vector<int> dx = Steps(r.outputs[0]), dy = Steps(r.outputs[1]);
+    int px = 40, py = 25, steps = 0;
+    for (auto at = [&] { return (py - 1) + rows * (px - 1); };
+         (dx[at()] != 0 || dy[at()] != 0) && steps < rows * cols; ++steps) {
+        const int k = at();
+        px += dx[k];
+        py += dy[k];
+        ASSERT_TRUE(px >= 1 && px <= cols && py >= 1 && py <= rows) << "left the image";
+    }
+    EXPECT_EQ(px, x0);
+    EXPECT_EQ(py, y0);
 }
 
 // The seed's coordinates are truncated toward zero; other numeric classes are read as

@@ -89,8 +89,10 @@ private:
 // end). Throws std::runtime_error when it cannot be loaded.
 const Plugin& loaded(const std::string& path);
 
-// The plug-in that a host test program drives: the PLUGIN of its add_host_test.
+// The plug-in that a host test program drives: the PLUGIN of its add_host_test, or
+// the file that MEX_PLUGIN_UNDER_TEST names (a copy unpacked from a release, say).
 const Plugin& plugin_under_test();
+const std::string& plugin_under_test_path();
 
 }  // namespace testhost
 

@@ -51,11 +51,11 @@ int Count(const std::vector<std::string>& calls, const std::string& op) {
 
 constexpr const char* kTooLarge = "sev_tridiagonal_Thomas:tooLarge";
 
-// The worked example: A = [2 1 0; 4 5 2; 0 6 11], f = A * [1; 2; 3].
+// The help text's example: A = [2 1 0; 4 5 2; 0 6 11], f = A * [1; 2; 3].
 const Vec kA{2, 5, 11}, kB{1, 2}, kC{4, 6}, kL{2, 2}, kD{2, 3, 7}, kU{1, 2}, kF{4, 20, 45},
     kX{1, 2, 3};
 
-TEST(ThomasHost, WorkedExampleFromRowsAndColumnsGivesColumns) {
+TEST(ThomasHost, HelpExampleFromRowsAndColumnsGivesColumns) {
     for (auto make : {Column, Row}) {
         Array a = make(kA), b = make(kB), c = make(kC);
         auto r = testhost::plugin_under_test().call(3, {a.get(), b.get(), c.get()});

@@ -1,0 +1,64 @@
+#!/usr/bin/env python3
+"""macos_archive_test.py RELEASE_PY SOURCE PLUGINS
+tools/release.py on the build folder that a Mac makes (no Mac here: a folder laid out
+as one, its plug-ins stand-in bytes), for each of the two architectures: the archive
+is named for MATLAB's platform, holds that platform's plug-ins with their help files,
+and its README.txt names the oldest macOS and the chip.
+"""
+import os
+import subprocess
+import sys
+import tempfile
+import zipfile
+
+release_py, source, plugins = sys.argv[1], sys.argv[2], sys.argv[3].split(",")
+failures = 0
+cases = [(".mexmaca64", "maca64", "11.0", "macOS 11.0 or later on Apple silicon (arm64)"),
+         (".mexmaci64", "maci64", "10.9", "macOS 10.9 or later on Intel (x86-64)")]
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+for suffix, platform, oldest, system in cases:
+    with tempfile.TemporaryDirectory() as build:
+        for plugin in plugins:
+            write(os.path.join(build, "matlab", plugin + suffix), b"\xcf\xfa\xed\xfe" + plugin.encode())
+            write(os.path.join(build, "matlab", plugin + ".m"), f"% {plugin}\n".encode())
+        write(os.path.join(build, "Contents.m"), b"% mexplugins\n")
+        write(os.path.join(build, "package", "mexplugins", "DESCRIPTION"), b"Name: mexplugins\n")
+        out = os.path.join(build, "release")
+        run = subprocess.run(
+            [sys.executable, release_py, "--build", build, "--source", source, "--out", out,
+             "--version", "9.8.7", "--date", "2026-01-02", "--octave-min", "7.0.0",
+             "--url-base", "https://example.invalid/r", "--repository", "https://example.invalid",
+             "--matlab-suffix", suffix, "--macos-min", oldest],
+            capture_output=True, text=True, env=dict(os.environ, SOURCE_DATE_EPOCH="1767312000"))
+        if run.returncode != 0:
+            failures += 1
+            print(f"FAIL {platform}: release.py exited {run.returncode}\n{run.stdout}{run.stderr}")
+            continue
+        archive = f"mexplugins-9.8.7-matlab-{platform}.zip"
+        made = sorted(os.listdir(out))
+        want = sorted([archive, "mexplugins-9.8.7.tar.gz", "mexplugins.yaml", "SHA256SUMS"])
+        if made != want:
+            failures += 1
+            print(f"FAIL {platform}: the release holds {made}, expected {want}")
+            continue
+        with zipfile.ZipFile(os.path.join(out, archive)) as z:
+            names = set(z.namelist())
+            expected = {f"mexplugins/{p}{e}" for p in plugins for e in (suffix, ".m")}
+            expected |= {"mexplugins/Contents.m", "mexplugins/LICENSE", "mexplugins/README.txt"}
+            if names != expected:
+                failures += 1
+                print(f"FAIL {platform}: beyond or short of what it should: {sorted(names ^ expected)}")
+            readme = z.read("mexplugins/README.txt").decode()
+            if f"{system} (MATLAB's {platform})" not in readme:
+                failures += 1
+                print(f"FAIL {platform}: README.txt does not say '{system}':\n{readme}")
+
+print(f"{failures} failures" if failures else "ok: the maca64 and maci64 archives")
+sys.exit(1 if failures else 0)
