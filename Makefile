@@ -13,8 +13,7 @@ BENCH     := $(CI_)bench
 # The builds' own make runs below this one: no "Entering/Leaving directory" lines.
 MAKEFLAGS += --no-print-directory
 # The package groups of tools/install-deps.sh for the goals asked for, all installed
-# by deps before anything is built: build, and fuzz or bench for those goals. The
-# demo's photograph and plotting packages are optional: the demo says what it misses.
+# by deps before anything is built: build, and fuzz or bench for those goals.
 DEPS      := build $(filter fuzz bench,$(MAKECMDGOALS))
 
 .PHONY: deps configure build demo test test-plain test-sanitized fuzz bench release clean
@@ -28,10 +27,15 @@ configure: deps
 build: configure
 	cmake --build --preset $(PLAIN) -j$(JOBS)
 
-# The demo runs the native Octave flavour (.oct) of each plug-in.
-demo: configure
-	cmake --build --preset $(PLAIN) -j$(JOBS) --target octave_plugins
-	@tools/install-deps.sh demo || echo "demo: continuing without them (the demo says what it misses)"
+# The demo runs the native Octave flavour (.oct) of each plug-in. It installs only
+# what it runs (group demo: the compilers and Octave), and configures the plain
+# build, which reports the test layers it leaves out; its photograph and plotting
+# packages (demo-extras) are optional: the demo says what it misses.
+demo:
+	@tools/install-deps.sh demo
+	cmake --preset plain
+	cmake --build --preset plain -j$(JOBS) --target octave_plugins
+	@tools/install-deps.sh demo-extras || echo "demo: continuing without them (the demo says what it misses)"
 	MEX_OCTAVE_DIR=$(CURDIR)/build/octave octave-cli --norc --no-history demo/demo.m
 
 test: test-plain test-sanitized

@@ -5,8 +5,10 @@
 #   mex_install_hint(<var> <need>)
 #       sets <var> to that advice
 #   mex_missing(<what> <need> <consequence>)
-#       a test layer's tool: an error with MEX_REQUIRE_ALL_LAYERS (CI), else a
-#       warning that says what is left out
+#       a test layer's tool: an error with MEX_REQUIRE_ALL_LAYERS (CI), else one
+#       line of the report that mex_report_missing prints at the end of the configure
+#   mex_report_missing()
+#       one warning that lists what is left out and how to install it
 #   mex_required(<what> <need>)
 #       a tool the build cannot do without: always an error
 
@@ -39,5 +41,14 @@ function(mex_missing what need consequence)
   if(MEX_REQUIRE_ALL_LAYERS)
     message(FATAL_ERROR "${text}")
   endif()
-  message(WARNING "${text}\n${consequence}")
+  set_property(GLOBAL APPEND PROPERTY MEX_MISSING " - ${what}: ${consequence}\n   (${hint})")
+endfunction()
+
+function(mex_report_missing)
+  get_property(missing GLOBAL PROPERTY MEX_MISSING)
+  if(missing)
+    list(JOIN missing "\n" missing)
+    message(WARNING "Left out, their tools not found (everything else is built and tested):\n"
+                    "${missing}")
+  endif()
 endfunction()
