@@ -40,7 +40,8 @@
 %
 % Example
 %   V = zeros (7, 7, 7, "uint8"); V(3:5, 3:5, 3:5) = 1;
-%   B = nol_binary_boundary_detection (V, 1);   % 26 voxels: the cube's shell
+%   B = nol_binary_boundary_detection (V, 1);
+%   % nnz (B) is 26: the cube's shell, all of it but its centre
 
 %!test
 %! V = zeros (7, 7, 7, "uint8"); V(3:5, 3:5, 3:5) = 1;

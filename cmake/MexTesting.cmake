@@ -1,11 +1,14 @@
 # The test helpers.
 #   add_unit_test(<name> SOURCES ... [LIBS ...] [LABEL <label>])
 #                                                        GoogleTest, label "unit" unless given
+#   mex_gtest_available(<var> <name> <label>)            whether GoogleTest programs can be built;
+#                                                        if not, <name> is reported as skipped
 #   add_host_test(<name> PLUGIN <plugin> SOURCES ...)    the shipped plug-in in the test host,
 #                                                        label "host" (and "windows" under Wine)
-#   add_octave_test(<name> SCRIPT <file.m> [LABELS ...]) octave-cli on build/octave (.oct) and, as
-#                                                        <name>_mex, on build/octave-mex; label "octave"
-#                                                        and any LABELS
+#   add_octave_test(<name> SCRIPT <file.m> [MEX_NAME <mex name>] [LABELS ...])
+#                                                        octave-cli on build/octave (.oct) and, as
+#                                                        <name>_mex (or MEX_NAME), on build/octave-mex;
+#                                                        label "octave" and any LABELS
 #   add_octave_valgrind_test(<name> SCRIPT <file.m> VALGRIND <valgrind> [LABELS ...])
 #                                                        the same on build/octave under valgrind
 #   mex_add_skipped_test(<name> <label> <reason>)        a layer whose tool is missing, reported
@@ -129,7 +132,10 @@ endfunction()
 # extension (.oct or .mex), MEX_PLUGINS the plug-ins of the build (comma-separated;
 # tests/octave/plugin_names.m reads it). A script that exits 77 is reported as skipped.
 function(add_octave_test name)
-  cmake_parse_arguments(T "" "SCRIPT" "LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "SCRIPT;MEX_NAME" "LABELS" ${ARGN})
+  if(NOT T_MEX_NAME)
+    set(T_MEX_NAME ${name}_mex)
+  endif()
   get_filename_component(script ${T_SCRIPT} ABSOLUTE)
   set(labels octave ${T_LABELS})
   if(MEX_HAVE_OCTAVE)
@@ -137,7 +143,7 @@ function(add_octave_test name)
       set(test ${name})
       set(dir ${CMAKE_BINARY_DIR}/octave)
       if(flavour STREQUAL "mex")
-        set(test ${name}_mex)
+        set(test ${T_MEX_NAME})
         set(dir ${MEX_OCTAVE_MEX_DIR})
       endif()
       _mex_octave_test(${test} ${dir} ${flavour} "${labels}" ${MEX_OCTAVE_CLI} --norc --no-history

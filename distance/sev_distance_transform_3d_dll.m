@@ -57,7 +57,7 @@
 %
 % Example
 %   BW = zeros (5, 5, 5, "uint8"); BW(3, 3, 3) = 1;
-%   D = sev_distance_transform_3d_dll (BW);   % D(3,3,2) is 1, D(2,2,3) 1.7071
+%   D = sev_distance_transform_3d_dll (BW);   % D(3,3,2) is 1, D(2,2,3) is 1.7071
 %   BW(3, 3, 3) = 0; BW(2, 3, 3) = 1; BW(3, 2, 3) = 1;
 %   D = sev_distance_transform_3d_dll (BW);   % D(3,3,3) is 0.7071
 

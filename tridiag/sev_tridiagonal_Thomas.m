@@ -53,7 +53,7 @@
 %                                         in Octave, Ctrl-C ends the call as it ends Octave's own functions
 %
 % Example
-%   a = [2 5 11]; b = [1 2]; c = [4 6];          % A = [2 1 0; 4 5 2; 0 6 11]
+%   a = [2 5 11]; b = [1 2]; c = [4 6];          % the matrix [2 1 0; 4 5 2; 0 6 11]
 %   [l, d, u] = sev_tridiagonal_Thomas (a, b, c);  % l = [2; 2], d = [2; 3; 7], u = [1; 2]
 %   x = sev_tridiagonal_Thomas (l, d, u, [4 20 45]) % x = [1; 2; 3]
 

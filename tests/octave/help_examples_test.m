@@ -8,6 +8,6 @@ assert (numel (helps), numel (dir (fullfile (folder, ["*" getenv("MEX_OCTAVE_EXT
 for k = 1:numel (helps)
   [~, name] = fileparts (helps(k).name);
   assert (get_help_text (name), get_help_text (fullfile (folder, helps(k).name)));
-  run_help_examples (name);
-  printf ("%s: the help examples run\n", name);
+  checked = run_help_examples (name);
+  printf ("%s: the help examples run, %d stated results hold\n", name, checked);
 endfor
