@@ -41,14 +41,16 @@ function(mex_missing what need consequence)
   if(MEX_REQUIRE_ALL_LAYERS)
     message(FATAL_ERROR "${text}")
   endif()
-  set_property(GLOBAL APPEND PROPERTY MEX_MISSING " - ${what}: ${consequence}\n   (${hint})")
+  # One string, not a list: the texts may hold semicolons.
+  get_property(missing GLOBAL PROPERTY MEX_MISSING)
+  string(APPEND missing "\n - ${what}: ${consequence}\n   (${hint})")
+  set_property(GLOBAL PROPERTY MEX_MISSING "${missing}")
 endfunction()
 
 function(mex_report_missing)
   get_property(missing GLOBAL PROPERTY MEX_MISSING)
   if(missing)
-    list(JOIN missing "\n" missing)
-    message(WARNING "Left out, their tools not found (everything else is built and tested):\n"
+    message(WARNING "Left out, their tools not found (everything else is built and tested):"
                     "${missing}")
   endif()
 endfunction()

@@ -14,7 +14,7 @@ set(MEX_RELEASE_URL_BASE "${MEX_REPOSITORY_URL}/releases/download" CACHE STRING
     "Where the releases are downloaded from: <base>/<version>/<archive>")
 
 function(mex_add_release)
-  find_package(Python3 COMPONENTS Interpreter)
+  find_package(Python3 COMPONENTS Interpreter QUIET)
   if(NOT Python3_FOUND)
     mex_missing("Python 3" release "The release target is not made.")
     return()
