@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "binary_boundary_detection.hpp"
+#include "memory_room.hpp"
 #include "never_interrupted.hpp"
 
 namespace {
@@ -16,6 +17,7 @@ TEST(BinaryBoundaryDetection, IndexesVolumesBeyondTwoToThe31) {
     const int depth = 238609295;
     const size_t n = size_t{9} * depth;
     ASSERT_GT(n, size_t{1} << 31);
+    REQUIRE_MEMORY_ROOM(2 * n, 2 * n);  // the volume and the mask
     std::vector<std::uint8_t> volume(n, 0), mask(n, 0);
     const size_t centre = 4;  // (1, 1) within a slice
     const int k = depth - 2;  // the last interior slice

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "distance_transform_3d.hpp"
+#include "memory_room.hpp"
 #include "reference_transform.hpp"
 
 namespace {
@@ -52,6 +53,9 @@ TEST(DistanceTransform, IndexesVolumesBeyondTwoToThe31) {
     ASSERT_LT(row, two31);
     ASSERT_GT(row + d0 - 2, two31);
     const std::size_t n = std::size_t{9} * d0;
+    // Resident: the state array and the row of the output written; mapped: the
+    // input, the output and the state array.
+    REQUIRE_MEMORY_ROOM(std::uint64_t{17} * d0, std::uint64_t{90} * d0);
     Mapped<unsigned char> volume(n);
     Mapped<double> distance(n);
     // Sources every 2^20 voxels, so that every distance stays far below the
