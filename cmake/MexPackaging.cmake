@@ -86,13 +86,14 @@ endfunction()
 
 # Writes the package's src/Makefile: one mkoctfile rule per plug-in, building its
 # .oct from its generated DEFUN_DLD (<name>_oct.cc), its entry point, its kernels
-# and the native host layer. base/ and our gateway/mex.h are found through -iquote, ahead of
-# Octave's own mex.h, which none of them includes.
+# and the .oct flavour's host layer (gateway/octave_oct). base/ and our
+# gateway/common/mex.h are found through -iquote, ahead of Octave's own mex.h,
+# which none of them includes.
 function(_mex_package_makefile file plugins)
   set(mk "# Builds the plug-ins with mkoctfile; run by Octave's pkg install.\n")
   string(APPEND mk "MKOCTFILE ?= mkoctfile\n")
   list(JOIN MEX_ARITHMETIC_FLAGS " " arithmetic)
-  string(APPEND mk "FLAGS := -O3 -std=c++17 ${arithmetic} -fvisibility=hidden -iquote base -iquote gateway\n")
+  string(APPEND mk "FLAGS := -O3 -std=c++17 ${arithmetic} -fvisibility=hidden -iquote base -iquote gateway/common -iquote gateway/octave_oct\n")
   # The installing machine's compiler says whether it targets 32-bit x86.
   list(JOIN MEX_X86_32_ARITHMETIC_FLAGS " " x86_32)
   string(APPEND mk "COMPILER_TARGET := $(shell $$($(MKOCTFILE) -p CXX) -dumpmachine)\n")
@@ -103,10 +104,10 @@ function(_mex_package_makefile file plugins)
   string(APPEND mk [=[
 UNAME ?= $(shell uname -s)
 ifeq ($(filter Darwin MINGW% MSYS% CYGWIN%,$(UNAME)),)
-LINK := -Wl,--version-script=gateway/exports/octFunction.map
+LINK := -Wl,--version-script=gateway/octave_oct/octFunction.map
 endif
 ]=])
-  string(APPEND mk "HOST := octave_native.o octave_native_mex.o\n\n")
+  string(APPEND mk "HOST := oct_values.o oct_mex_api.o\n\n")
   set(all)
   set(rules)
   foreach(name ${plugins})
@@ -128,8 +129,8 @@ endif
   endforeach()
   list(JOIN all " " all)
   string(APPEND mk "all: ${all}\n\n")
-  foreach(host octave_native octave_native_mex)
-    string(APPEND mk "${host}.o: gateway/${host}.cpp\n")
+  foreach(host oct_values oct_mex_api)
+    string(APPEND mk "${host}.o: gateway/octave_oct/${host}.cpp\n")
     string(APPEND mk "\t$(MKOCTFILE) -c $(FLAGS) -o $@ $<\n\n")
   endforeach()
   string(APPEND mk "${rules}")
@@ -174,14 +175,15 @@ function(mex_add_octave_package)
   _mex_package_makefile(${CMAKE_BINARY_DIR}/package-files/Makefile "${plugins}")
   _mex_package_index(${CMAKE_BINARY_DIR}/package-files/INDEX)
 
-  # Everything the Makefile compiles: base/ and gateway/, each source's folder (sources
+  # Everything the Makefile compiles: base/, gateway/common and gateway/octave_oct
+  # (with the .oct flavour's export list), each source's folder (sources
   # and headers, not tests) and the generated DEFUN_DLD files. The .oct files
   # carry the help texts; each help file goes into inst/ as <name>.cc-tst, where
   # `test <name>` and `pkg test` find its %! blocks: as a .m it would be a script
   # that shadows the .oct whenever its folder is the current one, as it is
   # while `pkg test` runs.
   set(copy_commands)
-  set(dirs base gateway)
+  set(dirs base gateway/common gateway/octave_oct)
   set(depends)
   foreach(name ${plugins})
     get_property(sources GLOBAL PROPERTY MEX_PLUGIN_${name}_SOURCES)
@@ -206,8 +208,9 @@ function(mex_add_octave_package)
       COMMAND ${CMAKE_COMMAND} -E copy ${files} ${stage}/src/${d}/)
   endforeach()
   list(APPEND copy_commands
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/gateway/exports
-            ${stage}/src/gateway/exports)
+    COMMAND ${CMAKE_COMMAND} -E copy ${MEX_GATEWAY_DIR}/octave_oct/octFunction.map
+            ${stage}/src/gateway/octave_oct/)
+  list(APPEND depends ${MEX_GATEWAY_DIR}/octave_oct/octFunction.map)
 
   add_custom_command(OUTPUT ${tarball}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}

@@ -10,9 +10,9 @@
 #       build/matlab/<name>.mexa64  linked against libmx/libmex (a MATLAB installation's
 #                                   with -DMatlab_ROOT_DIR, else the stand-ins of tests/host)
 #       build/octave/<name>.oct     a native Octave function (DEFUN_DLD, generated from the
-#                                   help file), through gateway/octave_native.cpp
+#                                   help file), through gateway/octave_oct
 #       build/octave-mex/<name>.mex linked against GNU Octave's MEX interface through
-#                                   gateway/octave_adapter.cpp
+#                                   gateway/octave_mex
 #       build/windows/<name>.mexw64 cross-built with MinGW-w64 (cmake/WindowsBuild.cmake)
 #     with the help file copied beside each; install rules and the Octave package
 #     come from cmake/MexPackaging.cmake. Built on Windows, the MATLAB flavour is the
@@ -46,15 +46,15 @@ endfunction()
 function(_mex_exports target)
   if(WIN32)
     # By name and as ordinal 1.
-    target_sources(${target} PRIVATE ${MEX_EXPORTS_DIR}/mexFunction.def)
+    target_sources(${target} PRIVATE ${MEX_GATEWAY_DIR}/common/mexFunction.def)
   elseif(APPLE)
-    set(list ${MEX_EXPORTS_DIR}/mexFunction.exports)
+    set(list ${MEX_GATEWAY_DIR}/common/mexFunction.exports)
     target_link_options(${target} PRIVATE -Wl,-exported_symbols_list,${list})
     set_target_properties(${target} PROPERTIES LINK_DEPENDS ${list})
     _mex_macos_signature(${target})
   else()
     # Bound to version node MEX, every other symbol local.
-    set(script ${MEX_EXPORTS_DIR}/mexFunction.map)
+    set(script ${MEX_GATEWAY_DIR}/common/mexFunction.map)
     target_link_options(${target} PRIVATE -Wl,--version-script=${script} -Wl,--no-as-needed)
     if(NOT (MEX_SANITIZED AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
       # clang links the sanitizer runtimes into executables alone: a sanitized
@@ -75,14 +75,14 @@ function(mex_add_octave_function name help outdir)
             -P ${PROJECT_SOURCE_DIR}/cmake/MexOctaveFunction.cmake
     DEPENDS ${help} ${PROJECT_SOURCE_DIR}/cmake/MexOctaveFunction.cmake VERBATIM)
   add_library(${name}_oct MODULE ${defun} ${ARGN})
-  target_link_libraries(${name}_oct PRIVATE mex_octave_native mex_shipped_options)
+  target_link_libraries(${name}_oct PRIVATE mex_gateway_octave_oct mex_shipped_options)
   target_link_directories(${name}_oct PRIVATE ${MEX_OCTAVE_LIB_DIR})
   target_link_libraries(${name}_oct PRIVATE octinterp octave)
   set_target_properties(${name}_oct PROPERTIES
     PREFIX "" SUFFIX .oct OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY ${outdir}
     SKIP_BUILD_RPATH ON LINK_DEPENDS ${help})  # relinked, so the copy below stays current
   if(NOT APPLE AND NOT WIN32)
-    set(script ${MEX_EXPORTS_DIR}/octFunction.map)
+    set(script ${MEX_GATEWAY_DIR}/octave_oct/octFunction.map)
     target_link_options(${name}_oct PRIVATE -Wl,--version-script=${script} -Wl,--no-undefined)
     set_property(TARGET ${name}_oct APPEND PROPERTY LINK_DEPENDS ${script})
   elseif(APPLE)
@@ -145,12 +145,12 @@ function(add_mex_plugin name)
   add_dependencies(mex_plugins ${name}_matlab)
 
   add_library(${name}_matlab MODULE ${P_SOURCES})
-  target_link_libraries(${name}_matlab PRIVATE ${P_LIBS} mex_matlab_interrupt ${MEX_MATLAB_LIBS})
+  target_link_libraries(${name}_matlab PRIVATE ${P_LIBS} mex_gateway_matlab ${MEX_MATLAB_LIBS})
   _mex_flavour(${name}_matlab ${name} ${MEX_MATLAB_SUFFIX} ${MEX_MATLAB_OUTPUT_DIR} ${help})
 
   if(MEX_HAVE_OCTAVE)
     add_library(${name}_octave MODULE ${P_SOURCES})
-    target_link_libraries(${name}_octave PRIVATE ${P_LIBS} mex_octave_adapter)
+    target_link_libraries(${name}_octave PRIVATE ${P_LIBS} mex_gateway_octave_mex)
     target_link_directories(${name}_octave PRIVATE ${MEX_OCTAVE_LIB_DIR})
     target_link_libraries(${name}_octave PRIVATE octinterp octave)
     _mex_flavour(${name}_octave ${name} .mex ${MEX_OCTAVE_MEX_DIR} ${help})

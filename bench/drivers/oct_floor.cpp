@@ -1,5 +1,5 @@
 // The native Octave flavour's own cost of a plug-in's call: a mexFunction built
-// through the same adapter as the .oct plug-ins (gateway/octave_native.cpp),
+// through the same adapter as the .oct plug-ins (gateway/octave_oct/oct_values.cpp),
 // that takes the data block of each of its inputs, as a plug-in does, and
 // creates zero-filled real arrays for its outputs, nothing else.
 //   [A, B, ...] = oct_floor (prototype, dims, inputs...)

@@ -1,5 +1,5 @@
 /* The plug-in that tests/macos/check_macho_test.sh links for macOS: mexFunction,
- * exported as gateway/mex.h declares it, calling libmx and libmex as a plug-in
+ * exported as gateway/common/mex.h declares it, calling libmx and libmex as a plug-in
  * does. With MACHO_FIXTURE_NO_ENTRY it has no mexFunction; with
  * MACHO_FIXTURE_EXTRA_EXPORT a second function is exported too. */
 #include "mex.h"

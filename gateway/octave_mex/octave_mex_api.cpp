@@ -1,6 +1,6 @@
 // The host operations that GNU Octave lacks, built on its own MEX interface.
 //
-// Octave already exports every operation of gateway/mex.h under the same name
+// Octave already exports every operation of our mex.h under the same name
 // and calling convention except the 32-bit _700 forms. Octave's sizes are
 // 64-bit: dimension vectors are converted into blocks from mxMalloc, which
 // Octave releases when the MEX call ends, so they stay valid through the call.
@@ -8,7 +8,7 @@
 // Failures are thrown as mexgate::Failure, which the plug-in's error runner
 // (every host call happens inside it) raises as "<plugin>:<mnemonic>": an
 // Octave error raised here would reach the runner as a std::exception and lose
-// its identifier. This file includes Octave's header, never gateway/mex.h.
+// its identifier. This file includes Octave's header, never ours.
 #include <mex.h>
 #include <octave/quit.h>
 

@@ -1,10 +1,10 @@
 // The host's answer to "has the user interrupted this call?", for the entry
 // points to hand to their kernels, and what the host does with a call that
-// stopped at that answer. Free of host types, so that the Octave adapters can
+// stopped at that answer. Free of host types, so that the Octave flavours can
 // define them. One definition per flavour of a plug-in:
-//   gateway/matlab_interrupt.cpp  hosts that offer MATLAB's utIsInterruptPending
-//   gateway/octave_adapter.cpp    GNU Octave, .mex
-//   gateway/octave_native.cpp     GNU Octave, .oct
+//   gateway/matlab/matlab_hooks.cpp        hosts that offer MATLAB's utIsInterruptPending
+//   gateway/octave_mex/octave_mex_api.cpp  GNU Octave, .mex
+//   gateway/octave_oct/oct_values.cpp      GNU Octave, .oct
 #ifndef MEXGATE_HOST_INTERRUPT_HPP
 #define MEXGATE_HOST_INTERRUPT_HPP
 

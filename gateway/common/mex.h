@@ -1,12 +1,12 @@
 /* Our own declarations of the host operations the plug-ins call, from what
  * they pass and rely on; the same object code links against a MATLAB
  * installation's libmx/libmex, the test host's stand-ins (tests/host) or, through
- * gateway/octave_adapter.cpp, GNU Octave. Sizes use the 32-bit forms (_700).
+ * gateway/octave_mex, GNU Octave. Sizes use the 32-bit forms (_700).
  *
  * Hosts ship a header of the same name; the include path alone decides which
- * one a source gets. Every source of ours finds this one through gateway/ and
- * no host include directory, except gateway/octave_adapter.cpp, which wants
- * Octave's <mex.h> and has gateway/ off its path. */
+ * one a source gets. Every source of ours finds this one through gateway/common
+ * and no host include directory, except gateway/octave_mex, which wants Octave's
+ * <mex.h> and has gateway/common on its path for quoted includes alone. */
 #ifndef MEXGATE_MEX_H
 #define MEXGATE_MEX_H
 

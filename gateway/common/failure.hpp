@@ -1,6 +1,6 @@
 // A refusal that the entry point's error runner (mexgate.hpp) turns into the
 // host error "<plugin>:<mnemonic>". Free of host types, so that the Octave
-// adapter can raise it too.
+// flavours' host operations can raise it too.
 #ifndef MEXGATE_FAILURE_HPP
 #define MEXGATE_FAILURE_HPP
 
