@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <utility>
 
 #include "failure.hpp"
 #include "host_interrupt.hpp"
@@ -72,11 +73,70 @@ inline std::uint64_t element_count(const mxArray* array) {
     return count;
 }
 
+// An input's elements, as the type the entry point knows them to be.
+template <class T>
+const T* input_elements(const mxArray* input) {
+    return static_cast<const T*>(input_data(input));
+}
+
+// A set of classes, one bit per mxClassID.
+using ClassSet = std::uint32_t;
+
+constexpr ClassSet class_set(mxClassID id) { return ClassSet{1} << static_cast<unsigned>(id); }
+
+// Every class from `first` to `last`, in mex.h's order.
+constexpr ClassSet class_range(mxClassID first, mxClassID last) {
+    ClassSet set = 0;
+    for (int id = first; id <= last; ++id) set |= class_set(static_cast<mxClassID>(id));
+    return set;
+}
+
+constexpr ClassSet kNumericClasses = class_range(mxDOUBLE_CLASS, mxUINT64_CLASS);
+
+// What an input must be, and the plug-in's own refusal of each way in which it is
+// not: one mnemonic, and a message for each check. A null message leaves that
+// check out, and its question unasked of the host.
+struct InputRule {
+    const char* mnemonic;
+    ClassSet classes;
+    const char* wrong_class;
+    const char* complex;  // refused when complex
+    const char* sparse;   // refused when sparse
+    const char* empty;    // refused without elements
+};
+
+inline bool in_class_set(ClassSet set, mxClassID id) {
+    const auto bit = static_cast<unsigned>(id);
+    return bit < 32 && ((set >> bit) & 1U) != 0;
+}
+
+// Refuses an input that breaks `rule`, asking the host its class, whether it is
+// complex, whether it is sparse and its element count, in that order.
+inline void require(const mxArray* input, const InputRule& rule) {
+    if (!in_class_set(rule.classes, mxGetClassID(input))) fail(rule.mnemonic, rule.wrong_class);
+    if (rule.complex && mxIsComplex(input)) fail(rule.mnemonic, rule.complex);
+    if (rule.sparse && mxIsSparse(input)) fail(rule.mnemonic, rule.sparse);
+    if (rule.empty && element_count(input) == 0) fail(rule.mnemonic, rule.empty);
+}
+
+// The first element (a complex one's real part) of an input that `rule` accepts.
+inline double scalar_input(const mxArray* input, const InputRule& rule) {
+    require(input, rule);
+    return mxGetScalar(input);
+}
+
 // What a kernel's stop at the user's request (Ctrl-C) is thrown as, to run().
 struct Interrupted {};
 
 // Ends the call of a kernel that stopped because the user interrupted it.
 [[noreturn]] inline void throw_interrupted() { throw Interrupted{}; }
+
+// kernel(args..., the host's interrupt query): a kernel returns false when it
+// stopped at that query's word, and the call then ends as interrupted.
+template <class Kernel, class... Args>
+void call_kernel(Kernel&& kernel, Args&&... args) {
+    if (!kernel(std::forward<Args>(args)..., host_interrupt_query())) throw_interrupted();
+}
 
 template <class Body>
 void run(const char* plugin, Body&& body) {
