@@ -8,11 +8,13 @@
 #       GNU Octave, for the .oct and .mex flavours and the octave test layer
 #   MEX_HAVE_WINDOWS, MEX_HAVE_WINE
 #       the Windows cross build and its tests under Wine (cmake/WindowsBuild.cmake)
-#   MEX_GATEWAY_DIR, MEX_GATEWAY_FOLDERS
+#   MEX_GATEWAY_FOLDERS, MEX_MEXFUNCTION_EXPORTS, MEX_OCTFUNCTION_EXPORTS
 #       the host face: common/, what every flavour shares, and a folder for each
-#       flavour, its export files beside its sources
-set(MEX_GATEWAY_DIR ${PROJECT_SOURCE_DIR}/gateway)
+#       flavour, its export files beside its sources; the export files of the MEX
+#       flavours and of the .oct one, by stem (cmake/MexPlugin.cmake)
 set(MEX_GATEWAY_FOLDERS gateway/common gateway/matlab gateway/octave_mex gateway/octave_oct)
+set(MEX_MEXFUNCTION_EXPORTS gateway/common/mexFunction)
+set(MEX_OCTFUNCTION_EXPORTS gateway/octave_oct/octFunction)
 
 if(APPLE)
   # MATLAB's name for the macOS architecture built for (MEX_MACOS_ARCH, CMakeLists.txt):
@@ -56,10 +58,10 @@ elseif(WIN32)
     # Named relative to its folder: dlltool makes symbol names of the path given,
     # and the plug-ins carry them, so that a full path would differ between builds.
     add_custom_command(OUTPUT ${implib}
-      COMMAND ${MEX_DLLTOOL} --input-def ${MEX_GATEWAY_DIR}/matlab/lib${lib}.def
+      COMMAND ${MEX_DLLTOOL} --input-def ${PROJECT_SOURCE_DIR}/gateway/matlab/lib${lib}.def
               --dllname lib${lib}.dll --output-lib lib${lib}.dll.a
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/imports
-      DEPENDS ${MEX_GATEWAY_DIR}/matlab/lib${lib}.def VERBATIM)
+      DEPENDS ${PROJECT_SOURCE_DIR}/gateway/matlab/lib${lib}.def VERBATIM)
     add_custom_target(mex_import_${lib} DEPENDS ${implib})
     add_library(mex_host_${lib} UNKNOWN IMPORTED)
     set_target_properties(mex_host_${lib} PROPERTIES IMPORTED_LOCATION ${implib})

@@ -84,6 +84,20 @@ function(mex_install_summary)
   endforeach()
 endfunction()
 
+# The sources of the .oct flavour's host layer, relative to the source tree, as
+# its target lists them (gateway/CMakeLists.txt).
+function(_mex_octave_host_sources out)
+  get_target_property(sources mex_gateway_octave_oct SOURCES)
+  get_target_property(dir mex_gateway_octave_oct SOURCE_DIR)
+  set(relative)
+  foreach(src ${sources})
+    get_filename_component(src ${src} ABSOLUTE BASE_DIR ${dir})
+    file(RELATIVE_PATH src ${PROJECT_SOURCE_DIR} ${src})
+    list(APPEND relative ${src})
+  endforeach()
+  set(${out} ${relative} PARENT_SCOPE)
+endfunction()
+
 # Writes the package's src/Makefile: one mkoctfile rule per plug-in, building its
 # .oct from its generated DEFUN_DLD (<name>_oct.cc), its entry point, its kernels
 # and the .oct flavour's host layer (gateway/octave_oct). base/ and our
@@ -98,16 +112,22 @@ function(_mex_package_makefile file plugins)
   list(JOIN MEX_X86_32_ARITHMETIC_FLAGS " " x86_32)
   string(APPEND mk "COMPILER_TARGET := $(shell $$($(MKOCTFILE) -p CXX) -dumpmachine)\n")
   string(APPEND mk "ifneq ($(filter i386-% i486-% i586-% i686-%,$(COMPILER_TARGET)),)\nFLAGS += ${x86_32}\nendif\n")
-  # The .oct files export their Octave function alone: through a version script
+  # The .oct files export their Octave function alone: through the version script
   # on ELF systems, as the CMake build links them; Apple's and Windows' linkers take
   # no such script, and there the hidden visibility of the rest does the same.
-  string(APPEND mk [=[
-UNAME ?= $(shell uname -s)
-ifeq ($(filter Darwin MINGW% MSYS% CYGWIN%,$(UNAME)),)
-LINK := -Wl,--version-script=gateway/octave_oct/octFunction.map
-endif
-]=])
-  string(APPEND mk "HOST := oct_values.o oct_mex_api.o\n\n")
+  mex_version_script(link ${MEX_OCTFUNCTION_EXPORTS}.map)
+  string(APPEND mk "UNAME ?= $(shell uname -s)\n")
+  string(APPEND mk "ifeq ($(filter Darwin MINGW% MSYS% CYGWIN%,$(UNAME)),)\nLINK := ${link}\nendif\n")
+  _mex_octave_host_sources(host_sources)
+  set(host_objects)
+  set(host_rules)
+  foreach(src ${host_sources})
+    get_filename_component(object ${src} NAME_WE)
+    list(APPEND host_objects ${object}.o)
+    string(APPEND host_rules "${object}.o: ${src}\n\t$(MKOCTFILE) -c $(FLAGS) -o $@ $<\n\n")
+  endforeach()
+  list(JOIN host_objects " " host_objects)
+  string(APPEND mk "HOST := ${host_objects}\n\n")
   set(all)
   set(rules)
   foreach(name ${plugins})
@@ -129,11 +149,7 @@ endif
   endforeach()
   list(JOIN all " " all)
   string(APPEND mk "all: ${all}\n\n")
-  foreach(host oct_values oct_mex_api)
-    string(APPEND mk "${host}.o: gateway/octave_oct/${host}.cpp\n")
-    string(APPEND mk "\t$(MKOCTFILE) -c $(FLAGS) -o $@ $<\n\n")
-  endforeach()
-  string(APPEND mk "${rules}")
+  string(APPEND mk "${host_rules}${rules}")
   string(APPEND mk "clean:\n\trm -f *.o *.oct\n\n.PHONY: all clean\n")
   file(WRITE ${file} "${mk}")
 endfunction()
@@ -175,15 +191,20 @@ function(mex_add_octave_package)
   _mex_package_makefile(${CMAKE_BINARY_DIR}/package-files/Makefile "${plugins}")
   _mex_package_index(${CMAKE_BINARY_DIR}/package-files/INDEX)
 
-  # Everything the Makefile compiles: base/, gateway/common and gateway/octave_oct
-  # (with the .oct flavour's export list), each source's folder (sources
+  # Everything the Makefile compiles: base/, the folders of the .oct flavour's host
+  # layer (gateway/common, gateway/octave_oct) with its export list, each source's folder (sources
   # and headers, not tests) and the generated DEFUN_DLD files. The .oct files
   # carry the help texts; each help file goes into inst/ as <name>.cc-tst, where
   # `test <name>` and `pkg test` find its %! blocks: as a .m it would be a script
   # that shadows the .oct whenever its folder is the current one, as it is
   # while `pkg test` runs.
   set(copy_commands)
-  set(dirs base gateway/common gateway/octave_oct)
+  _mex_octave_host_sources(host_sources)
+  set(dirs base)
+  foreach(src ${host_sources})
+    get_filename_component(d ${src} DIRECTORY)
+    list(APPEND dirs ${d})
+  endforeach()
   set(depends)
   foreach(name ${plugins})
     get_property(sources GLOBAL PROPERTY MEX_PLUGIN_${name}_SOURCES)
@@ -208,9 +229,9 @@ function(mex_add_octave_package)
       COMMAND ${CMAKE_COMMAND} -E copy ${files} ${stage}/src/${d}/)
   endforeach()
   list(APPEND copy_commands
-    COMMAND ${CMAKE_COMMAND} -E copy ${MEX_GATEWAY_DIR}/octave_oct/octFunction.map
-            ${stage}/src/gateway/octave_oct/)
-  list(APPEND depends ${MEX_GATEWAY_DIR}/octave_oct/octFunction.map)
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${MEX_OCTFUNCTION_EXPORTS}.map
+            ${stage}/src/${MEX_OCTFUNCTION_EXPORTS}.map)
+  list(APPEND depends ${PROJECT_SOURCE_DIR}/${MEX_OCTFUNCTION_EXPORTS}.map)
 
   add_custom_command(OUTPUT ${tarball}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}

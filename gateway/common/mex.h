@@ -53,7 +53,9 @@ typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
 /* The plug-in's one exported symbol. */
 MEXGATE_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
-/* libmex: errors. Neither returns: the host ends the call. */
+/* libmex: errors. Neither returns: the host ends the call. The error runner
+ * (mexgate.hpp) raises every error of a plug-in through its flavour's hook; the
+ * MATLAB flavour's calls mexErrMsgIdAndTxt. */
 void mexErrMsgTxt(const char* message);
 void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...);
 

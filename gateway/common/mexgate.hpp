@@ -3,9 +3,10 @@
 // An entry point does its work inside mexgate::run(), which catches what the
 // body throws (Failure from validation, std::bad_alloc, any std::exception,
 // Interrupted from a kernel the user stopped), leaves the catch block so that
-// nothing owning memory is alive, and only then calls mexErrMsgIdAndTxt: the
-// host may end the call without unwinding. No C++ exception leaves mexFunction
-// (GNU Octave aborts when one does) except the host's own way of ending a call.
+// nothing owning memory is alive, and only then raises the error through the
+// flavour's hook (host_hooks.hpp): the host may end the call without unwinding.
+// No C++ exception leaves mexFunction (GNU Octave aborts when one does) except
+// the host's own way of ending a call.
 //
 // gateway/ puts everything of its own in namespace mexgate, and a file's own
 // helpers in an unnamed namespace; only what the host interface fixes is global
@@ -22,34 +23,16 @@
 #include <utility>
 
 #include "failure.hpp"
-#include "host_interrupt.hpp"
+#include "host_hooks.hpp"
 #include "mex.h"
 
 namespace mexgate {
 
-// Everything needed to raise the error, copied out of the exception.
-struct PendingError {
-    char identifier[128];
-    char message[256];
-};
-
 inline void set_pending(PendingError& e, const char* plugin, const char* mnemonic,
-                        const char* message) {
+                        const char* message, bool interrupted = false) {
     std::snprintf(e.identifier, sizeof e.identifier, "%s:%s", plugin, mnemonic);
     std::snprintf(e.message, sizeof e.message, "%s", message);
-}
-
-// What a host call that may need memory gives, its failure being this plug-in's
-// out of memory. A host reports memory it cannot give with an error of its own;
-// GNU Octave's is a std::exception, which run() would otherwise raise again as
-// "internal" with the host's message.
-template <class HostCall>
-auto or_out_of_memory(HostCall&& call) {
-    try {
-        return call();
-    } catch (const std::exception&) {
-        fail("outOfMemory", "Out of memory.");
-    }
+    e.interrupted = interrupted;
 }
 
 inline void* host_calloc(std::size_t count, std::size_t size) {
@@ -141,22 +124,19 @@ void call_kernel(Kernel&& kernel, Args&&... args) {
 template <class Body>
 void run(const char* plugin, Body&& body) {
     PendingError pending;
-    bool stopped = false;
     try {
         body();
         return;
     } catch (const Interrupted&) {
-        set_pending(pending, plugin, "interrupted", "Interrupted.");
-        stopped = true;
+        set_pending(pending, plugin, "interrupted", "Interrupted.", true);
     } catch (const Failure& f) {
         set_pending(pending, plugin, f.mnemonic, f.message);
     } catch (const std::bad_alloc&) {
-        set_pending(pending, plugin, "outOfMemory", "Out of memory.");
+        set_pending(pending, plugin, kOutOfMemory.mnemonic, kOutOfMemory.message);
     } catch (const std::exception& e) {
         set_pending(pending, plugin, "internal", e.what());
     }
-    if (stopped) host_end_interrupted();
-    mexErrMsgIdAndTxt(pending.identifier, "%s", pending.message);
+    host_raise(pending);
 }
 
 }  // namespace mexgate

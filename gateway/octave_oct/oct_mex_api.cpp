@@ -1,9 +1,6 @@
 // mex.h's host operations in the native Octave flavour (.oct), each on its
 // counterpart of oct_values.hpp. This file includes our mex.h, never Octave's
 // headers.
-#include <cstdarg>
-#include <cstdio>
-
 #include "failure.hpp"
 #include "mex.h"
 #include "oct_values.hpp"
@@ -15,17 +12,6 @@ void oct::call_entry(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[])
 }
 
 extern "C" {
-
-void mexErrMsgTxt(const char* message) { oct::end_with_error("", message); }
-
-void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...) {
-    char message[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(message, sizeof message, format, args);
-    va_end(args);
-    oct::end_with_error(identifier, message);
-}
 
 double* mxGetPr(const mxArray* array) { return static_cast<double*>(oct::data(array)); }
 void* mxGetData(const mxArray* array) { return oct::data(array); }

@@ -6,7 +6,8 @@
 // element, and that the kernel writes in place; the same value is returned, so
 // nothing is copied or converted after the call. Everything a call creates
 // belongs to its Call, released when the call ends, whichever way it ends; an
-// error or an interrupt is raised after that (see call()).
+// error or an interrupt is raised after that (see call()). The flavour's hooks
+// (host_hooks.hpp) are here too.
 #include "oct_values.hpp"
 
 #include <octave/boolNDArray.h>
@@ -17,17 +18,14 @@
 #include <octave/int64NDArray.h>
 #include <octave/int8NDArray.h>
 #include <octave/oct.h>
-#include <octave/quit.h>
 #include <octave/uint16NDArray.h>
 #include <octave/uint32NDArray.h>
 #include <octave/uint64NDArray.h>
 #include <octave/uint8NDArray.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -35,8 +33,9 @@
 
 #include "dimensions.hpp"
 #include "failure.hpp"
-#include "host_interrupt.hpp"
+#include "host_hooks.hpp"
 #include "oct_call.hpp"
+#include "octave_interrupt.hpp"
 
 namespace {
 
@@ -67,20 +66,6 @@ struct mxArray_tag {
 };
 
 namespace {
-
-// The outcome of a call that did not return its outputs.
-struct Ending {
-    bool ended = false;
-    bool interrupted = false;
-    char identifier[128] = "";
-    char message[512] = "";
-};
-
-// What end_with_error throws to leave the plug-in's mexFunction.
-struct Ended {
-    char identifier[128];
-    char message[512];
-};
 
 // Everything one call owns. The current one is the innermost alive.
 class Call {
@@ -118,8 +103,6 @@ public:
         blocks_.erase(std::next(found).base());
         std::free(block);
     }
-
-    bool interrupted = false;  // a kernel stopped at the user's Ctrl-C
 
 private:
     static Call* current_;
@@ -274,44 +257,32 @@ octave_value_list returned_values(const std::vector<mxArray_tag*>& outputs, int 
     return values;
 }
 
-// The call itself; a call that did not finish records how it ended in `ending`.
-// The outputs are Octave's values already, shared with the list returned: when
-// this returns, the Call has released all else.
-octave_value_list called(const octave_value_list& args, int nargout, Ending& ending) {
+// The call itself. The outputs are Octave's values already, shared with the list
+// returned: when this returns, or the plug-in's error leaves it, the Call has
+// released all else.
+octave_value_list called(const octave_value_list& args, int nargout) {
     Call call;
     std::vector<const mxArray_tag*> inputs = input_views(call, args);
     std::vector<mxArray_tag*> outputs(static_cast<std::size_t>(nargout > 0 ? nargout : 1), nullptr);
-    try {
-        mexgate::oct::call_entry(nargout, outputs.data(), static_cast<int>(inputs.size()),
-                                 inputs.data());
-    } catch (const Ended& e) {
-        ending.ended = true;
-        ending.interrupted = call.interrupted;
-        std::snprintf(ending.identifier, sizeof ending.identifier, "%s", e.identifier);
-        std::snprintf(ending.message, sizeof ending.message, "%s", e.message);
-        return octave_value_list();
-    }
+    mexgate::oct::call_entry(nargout, outputs.data(), static_cast<int>(inputs.size()),
+                             inputs.data());
     return returned_values(outputs, nargout);
 }
-
-// Octave's SIGINT handler raises octave_interrupt_state and lets the function go
-// on; reading it throws nothing.
-bool octave_interrupt_pending() { return octave_interrupt_state > 0; }
 
 }  // namespace
 
 octave_value_list mexgate::oct::call(const char* name, const octave_value_list& args, int nargout) {
-    Ending ending;
-    octave_value_list outputs = called(args, nargout, ending);
-    if (ending.interrupted && octave_interrupt_pending()) octave_quit();
-    if (ending.ended) error_with_id(ending.identifier, "%s: %s", name, ending.message);
-    return outputs;
+    try {
+        return called(args, nargout);
+    } catch (const PendingError& error) {
+        if (error.interrupted) end_with_pending_octave_interrupt();
+        error_with_id(error.identifier, "%s: %s", name, error.message);
+    }
 }
 
-mexgate::InterruptQuery mexgate::host_interrupt_query() { return &octave_interrupt_pending; }
-
-// The call ends with Octave's interrupt once it has released everything (call()).
-void mexgate::host_end_interrupted() { Call::current().interrupted = true; }
+// The error leaves the plug-in's mexFunction as it is, for call() to raise once
+// the call's Call is gone.
+void mexgate::host_raise(const PendingError& error) { throw error; }
 
 void* mexgate::oct::data(const mxArray_tag* array) {
     auto& a = const_cast<mxArray_tag&>(*array);
@@ -372,13 +343,9 @@ mxArray_tag* mexgate::oct::create_numeric(int ndim, const int* dims, int class_i
     dim_vector dv;
     dv.resize(std::max(ndim, 2), 1);
     for (int i = 0; i < ndim; ++i) dv(i) = std::max(dims[i], 0);
-    try {
-        return created_of_class(dv, class_id);
-    } catch (const std::exception&) {
-        // Octave's or the allocator's refusal of the memory (bad_alloc, or an
-        // execution_exception for a size beyond its index type).
-        mexgate::fail("outOfMemory", "Out of memory.");
-    }
+    // Octave's or the allocator's refusal of the memory: bad_alloc, or an
+    // execution_exception for a size beyond its index type.
+    return mexgate::or_out_of_memory([&] { return created_of_class(dv, class_id); });
 }
 
 void* mexgate::oct::calloc_block(std::size_t count, std::size_t size) {
@@ -386,10 +353,3 @@ void* mexgate::oct::calloc_block(std::size_t count, std::size_t size) {
 }
 
 void mexgate::oct::free_block(void* block) { Call::current().free_block(block); }
-
-void mexgate::oct::end_with_error(const char* identifier, const char* message) {
-    Ended e;
-    std::snprintf(e.identifier, sizeof e.identifier, "%s", identifier);
-    std::snprintf(e.message, sizeof e.message, "%s", message);
-    throw e;
-}

@@ -32,10 +32,6 @@ mxArray_tag* create_numeric(int ndim, const int* dims, int class_id);
 void* calloc_block(std::size_t count, std::size_t size);
 void free_block(void* block);
 
-// Ends the current call with this error; Octave raises it once the call's
-// arrays and blocks are released.
-[[noreturn]] void end_with_error(const char* identifier, const char* message);
-
 // The plug-in's mexFunction, called by the Octave side.
 void call_entry(int nlhs, mxArray_tag* plhs[], int nrhs, const mxArray_tag* prhs[]);
 
