@@ -53,17 +53,14 @@ typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
 /* The plug-in's one exported symbol. */
 MEXGATE_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
-/* libmex: errors. Neither returns: the host ends the call. The error runner
- * (mexgate.hpp) raises every error of a plug-in through its flavour's hook; the
- * MATLAB flavour's calls mexErrMsgIdAndTxt. */
-void mexErrMsgTxt(const char* message);
+/* libmex: the error call, which does not return: the host ends the call. The
+ * error runner (mexgate.hpp) raises every error of a plug-in through its
+ * flavour's hook; the MATLAB flavour's calls this. */
 void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...);
 
 /* libmx: array queries. */
 double* mxGetPr(const mxArray* array);
 void* mxGetData(const mxArray* array);
-size_t mxGetM(const mxArray* array);
-size_t mxGetN(const mxArray* array);
 int mxGetNumberOfDimensions_700(const mxArray* array);
 const int* mxGetDimensions_700(const mxArray* array);
 mxClassID mxGetClassID(const mxArray* array);

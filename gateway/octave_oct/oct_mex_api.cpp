@@ -15,8 +15,6 @@ extern "C" {
 
 double* mxGetPr(const mxArray* array) { return static_cast<double*>(oct::data(array)); }
 void* mxGetData(const mxArray* array) { return oct::data(array); }
-size_t mxGetM(const mxArray* array) { return oct::rows(array); }
-size_t mxGetN(const mxArray* array) { return oct::columns(array); }
 int mxGetNumberOfDimensions_700(const mxArray* array) { return oct::dimension_count(array); }
 const int* mxGetDimensions_700(const mxArray* array) { return oct::dimensions(array); }
 mxClassID mxGetClassID(const mxArray* array) {

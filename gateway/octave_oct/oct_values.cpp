@@ -290,16 +290,6 @@ void* mexgate::oct::data(const mxArray_tag* array) {
     return a.data;
 }
 
-std::size_t mexgate::oct::rows(const mxArray_tag* array) {
-    return static_cast<std::size_t>(array->dims(0));
-}
-
-std::size_t mexgate::oct::columns(const mxArray_tag* array) {
-    std::size_t n = 1;
-    for (int i = 1; i < array->dims.ndims(); ++i) n *= static_cast<std::size_t>(array->dims(i));
-    return n;
-}
-
 int mexgate::oct::dimension_count(const mxArray_tag* array) {
     return static_cast<int>(array->dims.ndims());
 }

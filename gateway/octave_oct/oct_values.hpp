@@ -15,8 +15,6 @@ namespace mexgate::oct {
 
 // Queries of an array, an input or an output of the current call.
 void* data(const mxArray_tag* array);
-std::size_t rows(const mxArray_tag* array);
-std::size_t columns(const mxArray_tag* array);
 int dimension_count(const mxArray_tag* array);
 const int* dimensions(const mxArray_tag* array);
 int class_id(const mxArray_tag* array);

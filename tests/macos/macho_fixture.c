@@ -11,7 +11,7 @@ MEXGATE_EXPORT void mexExtra(void) {}
 #ifndef MACHO_FIXTURE_NO_ENTRY
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     (void)prhs;
-    if (nrhs != 0) mexErrMsgTxt("no inputs");
+    if (nrhs != 0) mexErrMsgIdAndTxt("fixture:usage", "no inputs");
     if (nlhs > 0) plhs[0] = mxCreateDoubleMatrix_700(1, 1, mxREAL);
 }
 #endif
