@@ -52,7 +52,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
         plhs[0] = mxCreateNumericArray_700(3, dims, mxUINT8_CLASS, mxREAL);
         auto* mask = reinterpret_cast<std::uint8_t*>(mxGetPr(plhs[0]));
-        mexgate::call_kernel(BinaryBoundaryDetection, volume, dims[1], dims[0], dims[2], label,
+        mexgate::call_kernel(BinaryBoundaryDetection, volume, dims[0], dims[1], dims[2], label,
                              mask);
     });
 }
