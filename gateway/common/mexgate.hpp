@@ -28,6 +28,7 @@
 
 namespace mexgate {
 
+// The error of a call, formatted once, to be raised when nothing owns memory.
 inline void set_pending(PendingError& e, const char* plugin, const char* mnemonic,
                         const char* message, bool interrupted = false) {
     std::snprintf(e.identifier, sizeof e.identifier, "%s:%s", plugin, mnemonic);
@@ -111,14 +112,11 @@ inline double scalar_input(const mxArray* input, const InputRule& rule) {
 // What a kernel's stop at the user's request (Ctrl-C) is thrown as, to run().
 struct Interrupted {};
 
-// Ends the call of a kernel that stopped because the user interrupted it.
-[[noreturn]] inline void throw_interrupted() { throw Interrupted{}; }
-
 // kernel(args..., the host's interrupt query): a kernel returns false when it
 // stopped at that query's word, and the call then ends as interrupted.
 template <class Kernel, class... Args>
 void call_kernel(Kernel&& kernel, Args&&... args) {
-    if (!kernel(std::forward<Args>(args)..., host_interrupt_query())) throw_interrupted();
+    if (!kernel(std::forward<Args>(args)..., host_interrupt_query())) throw Interrupted{};
 }
 
 template <class Body>
