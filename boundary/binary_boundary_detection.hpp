@@ -15,7 +15,7 @@
 //   interrupt: asked now and then (null: never); when it says stop, the scan returns
 //           false at once, leaving the marks made so far.
 // Returns true when every voxel has been examined.
-bool BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t width, std::int32_t height,
+bool BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t height, std::int32_t width,
                              std::int32_t depth, std::int32_t label, std::uint8_t* mask,
                              mexgate::InterruptQuery interrupt = nullptr);
 

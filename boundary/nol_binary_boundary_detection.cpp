@@ -20,17 +20,13 @@ std::int32_t LabelFrom(double value) {
 // The label input: the first element (its real part) of a numeric, logical or
 // char array that is neither sparse nor empty. Hosts cannot read a scalar out of
 // other classes, and of a sparse array they read the first nonzero element.
-std::int32_t LabelInput(const mxArray* input) {
-    const mxClassID classid = mxGetClassID(input);
-    const bool readable = classid == mxLOGICAL_CLASS || classid == mxCHAR_CLASS ||
-                          (classid >= mxDOUBLE_CLASS && classid <= mxUINT64_CLASS);
-    if (!readable) mexgate::fail("badLabel", "The label must be numeric, logical or char.");
-    if (mxIsSparse(input)) mexgate::fail("badLabel", "The label must not be sparse.");
-    if (mexgate::element_count(input) == 0) {
-        mexgate::fail("badLabel", "The label must not be empty.");
-    }
-    return LabelFrom(mxGetScalar(input));
-}
+constexpr mexgate::InputRule kLabel{"badLabel",
+                                    mexgate::kNumericClasses | mexgate::class_set(mxLOGICAL_CLASS) |
+                                        mexgate::class_set(mxCHAR_CLASS),
+                                    "The label must be numeric, logical or char.",
+                                    nullptr,
+                                    "The label must not be sparse.",
+                                    "The label must not be empty."};
 
 }  // namespace
 
@@ -50,14 +46,13 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
             mexgate::fail("not3D", "Input data must be 3-dimensional.");
         }
         const int* dims = mxGetDimensions_700(input);
-        const auto* volume = static_cast<const std::uint8_t*>(mexgate::input_data(input));
-        const std::int32_t label = nrhs >= 2 ? LabelInput(prhs[1]) : 0;
+        const auto* volume = mexgate::input_elements<std::uint8_t>(input);
+        const std::int32_t label =
+            nrhs >= 2 ? LabelFrom(mexgate::scalar_input(prhs[1], kLabel)) : 0;
 
         plhs[0] = mxCreateNumericArray_700(3, dims, mxUINT8_CLASS, mxREAL);
         auto* mask = reinterpret_cast<std::uint8_t*>(mxGetPr(plhs[0]));
-        if (!BinaryBoundaryDetection(volume, dims[1], dims[0], dims[2], label, mask,
-                                     mexgate::host_interrupt_query())) {
-            mexgate::throw_interrupted();
-        }
+        mexgate::call_kernel(BinaryBoundaryDetection, volume, dims[0], dims[1], dims[2], label,
+                             mask);
     });
 }

@@ -3,12 +3,18 @@
 #   MEX_MATLAB_LIBS, MEX_MATLAB_SUFFIX, MEX_MATLAB_OUTPUT_DIR
 #       the MATLAB flavour: a MATLAB installation's libmx/libmex with
 #       -DMatlab_ROOT_DIR, else the stand-ins of tests/host (import libraries made
-#       from gateway/exports on Windows)
+#       from gateway/matlab's lists on Windows)
 #   MEX_HAVE_OCTAVE, MEX_MKOCTFILE, MEX_OCTAVE_CLI, MEX_OCTAVE_INCLUDE_DIR, MEX_OCTAVE_LIB_DIR
 #       GNU Octave, for the .oct and .mex flavours and the octave test layer
 #   MEX_HAVE_WINDOWS, MEX_HAVE_WINE
 #       the Windows cross build and its tests under Wine (cmake/WindowsBuild.cmake)
-set(MEX_EXPORTS_DIR ${PROJECT_SOURCE_DIR}/gateway/exports)
+#   MEX_GATEWAY_FOLDERS, MEX_MEXFUNCTION_EXPORTS, MEX_OCTFUNCTION_EXPORTS
+#       the host face: common/, what every flavour shares, and a folder for each
+#       flavour, its export files beside its sources; the export files of the MEX
+#       flavours and of the .oct one, by stem (cmake/MexPlugin.cmake)
+set(MEX_GATEWAY_FOLDERS gateway/common gateway/matlab gateway/octave_mex gateway/octave_oct)
+set(MEX_MEXFUNCTION_EXPORTS gateway/common/mexFunction)
+set(MEX_OCTFUNCTION_EXPORTS gateway/octave_oct/octFunction)
 
 if(APPLE)
   # MATLAB's name for the macOS architecture built for (MEX_MACOS_ARCH, CMakeLists.txt):
@@ -52,10 +58,10 @@ elseif(WIN32)
     # Named relative to its folder: dlltool makes symbol names of the path given,
     # and the plug-ins carry them, so that a full path would differ between builds.
     add_custom_command(OUTPUT ${implib}
-      COMMAND ${MEX_DLLTOOL} --input-def ${MEX_EXPORTS_DIR}/lib${lib}.def
+      COMMAND ${MEX_DLLTOOL} --input-def ${PROJECT_SOURCE_DIR}/gateway/matlab/lib${lib}.def
               --dllname lib${lib}.dll --output-lib lib${lib}.dll.a
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/imports
-      DEPENDS ${MEX_EXPORTS_DIR}/lib${lib}.def VERBATIM)
+      DEPENDS ${PROJECT_SOURCE_DIR}/gateway/matlab/lib${lib}.def VERBATIM)
     add_custom_target(mex_import_${lib} DEPENDS ${implib})
     add_library(mex_host_${lib} UNKNOWN IMPORTED)
     set_target_properties(mex_host_${lib} PROPERTIES IMPORTED_LOCATION ${implib})

@@ -1,5 +1,5 @@
 # Writes the native Octave function of a plug-in: a DEFUN_DLD whose body calls
-# the plug-in's mexFunction through gateway/octave_native.cpp, and whose doc
+# the plug-in's mexFunction through gateway/octave_oct, and whose doc
 # string is the plug-in's help text, so that `help <name>` shows the same text
 # for the .oct as for the .m beside a .mex.
 #   cmake -DNAME=<name> -DHELP=<name>.m -DOUTPUT=<file.cc> -P MexOctaveFunction.cmake
@@ -20,14 +20,14 @@ string(REPLACE "\n" "\\n\"\n          \"" doc "${doc}")
 file(WRITE ${OUTPUT}.part
 "// Generated from ${NAME}.m by cmake/MexOctaveFunction.cmake: the native Octave
 // function ${NAME}, its doc string the help text.
-#include \"octave_native_call.hpp\"
+#include \"oct_call.hpp\"
 
 // Octave finds the function by its installer, G${NAME}, which its headers mark
 // visible only where Octave itself was built with visibility flags.
 #pragma GCC visibility push(default)
 DEFUN_DLD(${NAME}, args, nargout,
           \"${doc}\\n\") {
-    return mexgate::native::call(\"${NAME}\", args, nargout);
+    return mexgate::oct::call(\"${NAME}\", args, nargout);
 }
 #pragma GCC visibility pop
 ")

@@ -84,29 +84,50 @@ function(mex_install_summary)
   endforeach()
 endfunction()
 
+# The sources of the .oct flavour's host layer, relative to the source tree, as
+# its target lists them (gateway/CMakeLists.txt).
+function(_mex_octave_host_sources out)
+  get_target_property(sources mex_gateway_octave_oct SOURCES)
+  get_target_property(dir mex_gateway_octave_oct SOURCE_DIR)
+  set(relative)
+  foreach(src ${sources})
+    get_filename_component(src ${src} ABSOLUTE BASE_DIR ${dir})
+    file(RELATIVE_PATH src ${PROJECT_SOURCE_DIR} ${src})
+    list(APPEND relative ${src})
+  endforeach()
+  set(${out} ${relative} PARENT_SCOPE)
+endfunction()
+
 # Writes the package's src/Makefile: one mkoctfile rule per plug-in, building its
 # .oct from its generated DEFUN_DLD (<name>_oct.cc), its entry point, its kernels
-# and the native host layer. base/ and our gateway/mex.h are found through -iquote, ahead of
-# Octave's own mex.h, which none of them includes.
+# and the .oct flavour's host layer (gateway/octave_oct). base/ and our
+# gateway/common/mex.h are found through -iquote, ahead of Octave's own mex.h,
+# which none of them includes.
 function(_mex_package_makefile file plugins)
   set(mk "# Builds the plug-ins with mkoctfile; run by Octave's pkg install.\n")
   string(APPEND mk "MKOCTFILE ?= mkoctfile\n")
   list(JOIN MEX_ARITHMETIC_FLAGS " " arithmetic)
-  string(APPEND mk "FLAGS := -O3 -std=c++17 ${arithmetic} -fvisibility=hidden -iquote base -iquote gateway\n")
+  string(APPEND mk "FLAGS := -O3 -std=c++17 ${arithmetic} -fvisibility=hidden -iquote base -iquote gateway/common -iquote gateway/octave_oct\n")
   # The installing machine's compiler says whether it targets 32-bit x86.
   list(JOIN MEX_X86_32_ARITHMETIC_FLAGS " " x86_32)
   string(APPEND mk "COMPILER_TARGET := $(shell $$($(MKOCTFILE) -p CXX) -dumpmachine)\n")
   string(APPEND mk "ifneq ($(filter i386-% i486-% i586-% i686-%,$(COMPILER_TARGET)),)\nFLAGS += ${x86_32}\nendif\n")
-  # The .oct files export their Octave function alone: through a version script
+  # The .oct files export their Octave function alone: through the version script
   # on ELF systems, as the CMake build links them; Apple's and Windows' linkers take
   # no such script, and there the hidden visibility of the rest does the same.
-  string(APPEND mk [=[
-UNAME ?= $(shell uname -s)
-ifeq ($(filter Darwin MINGW% MSYS% CYGWIN%,$(UNAME)),)
-LINK := -Wl,--version-script=gateway/exports/octFunction.map
-endif
-]=])
-  string(APPEND mk "HOST := octave_native.o octave_native_mex.o\n\n")
+  mex_version_script(link ${MEX_OCTFUNCTION_EXPORTS}.map)
+  string(APPEND mk "UNAME ?= $(shell uname -s)\n")
+  string(APPEND mk "ifeq ($(filter Darwin MINGW% MSYS% CYGWIN%,$(UNAME)),)\nLINK := ${link}\nendif\n")
+  _mex_octave_host_sources(host_sources)
+  set(host_objects)
+  set(host_rules)
+  foreach(src ${host_sources})
+    get_filename_component(object ${src} NAME_WE)
+    list(APPEND host_objects ${object}.o)
+    string(APPEND host_rules "${object}.o: ${src}\n\t$(MKOCTFILE) -c $(FLAGS) -o $@ $<\n\n")
+  endforeach()
+  list(JOIN host_objects " " host_objects)
+  string(APPEND mk "HOST := ${host_objects}\n\n")
   set(all)
   set(rules)
   foreach(name ${plugins})
@@ -128,11 +149,7 @@ endif
   endforeach()
   list(JOIN all " " all)
   string(APPEND mk "all: ${all}\n\n")
-  foreach(host octave_native octave_native_mex)
-    string(APPEND mk "${host}.o: gateway/${host}.cpp\n")
-    string(APPEND mk "\t$(MKOCTFILE) -c $(FLAGS) -o $@ $<\n\n")
-  endforeach()
-  string(APPEND mk "${rules}")
+  string(APPEND mk "${host_rules}${rules}")
   string(APPEND mk "clean:\n\trm -f *.o *.oct\n\n.PHONY: all clean\n")
   file(WRITE ${file} "${mk}")
 endfunction()
@@ -174,14 +191,20 @@ function(mex_add_octave_package)
   _mex_package_makefile(${CMAKE_BINARY_DIR}/package-files/Makefile "${plugins}")
   _mex_package_index(${CMAKE_BINARY_DIR}/package-files/INDEX)
 
-  # Everything the Makefile compiles: base/ and gateway/, each source's folder (sources
+  # Everything the Makefile compiles: base/, the folders of the .oct flavour's host
+  # layer (gateway/common, gateway/octave_oct) with its export list, each source's folder (sources
   # and headers, not tests) and the generated DEFUN_DLD files. The .oct files
   # carry the help texts; each help file goes into inst/ as <name>.cc-tst, where
   # `test <name>` and `pkg test` find its %! blocks: as a .m it would be a script
   # that shadows the .oct whenever its folder is the current one, as it is
   # while `pkg test` runs.
   set(copy_commands)
-  set(dirs base gateway)
+  _mex_octave_host_sources(host_sources)
+  set(dirs base)
+  foreach(src ${host_sources})
+    get_filename_component(d ${src} DIRECTORY)
+    list(APPEND dirs ${d})
+  endforeach()
   set(depends)
   foreach(name ${plugins})
     get_property(sources GLOBAL PROPERTY MEX_PLUGIN_${name}_SOURCES)
@@ -206,8 +229,9 @@ function(mex_add_octave_package)
       COMMAND ${CMAKE_COMMAND} -E copy ${files} ${stage}/src/${d}/)
   endforeach()
   list(APPEND copy_commands
-    COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/gateway/exports
-            ${stage}/src/gateway/exports)
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${MEX_OCTFUNCTION_EXPORTS}.map
+            ${stage}/src/${MEX_OCTFUNCTION_EXPORTS}.map)
+  list(APPEND depends ${PROJECT_SOURCE_DIR}/${MEX_OCTFUNCTION_EXPORTS}.map)
 
   add_custom_command(OUTPUT ${tarball}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}

@@ -10,9 +10,9 @@
 #       build/matlab/<name>.mexa64  linked against libmx/libmex (a MATLAB installation's
 #                                   with -DMatlab_ROOT_DIR, else the stand-ins of tests/host)
 #       build/octave/<name>.oct     a native Octave function (DEFUN_DLD, generated from the
-#                                   help file), through gateway/octave_native.cpp
+#                                   help file), through gateway/octave_oct
 #       build/octave-mex/<name>.mex linked against GNU Octave's MEX interface through
-#                                   gateway/octave_adapter.cpp
+#                                   gateway/octave_mex
 #       build/windows/<name>.mexw64 cross-built with MinGW-w64 (cmake/WindowsBuild.cmake)
 #     with the help file copied beside each; install rules and the Octave package
 #     come from cmake/MexPackaging.cmake. Built on Windows, the MATLAB flavour is the
@@ -42,32 +42,46 @@ function(_mex_macos_signature target)
   endif()
 endfunction()
 
-# Export control: mexFunction alone, under its plain name.
-function(_mex_exports target)
+# The link option of a GNU ld version script, which leaves the symbols that it
+# names global and every other one local; the Octave package's Makefile takes it
+# from here too (cmake/MexPackaging.cmake).
+function(mex_version_script out script)
+  set(${out} -Wl,--version-script=${script} PARENT_SCOPE)
+endfunction()
+
+# Export control: a plug-in file exports its flavour's one function alone, as the
+# flavour's export files <stem>.* name it (MEX_MEXFUNCTION_EXPORTS,
+# MEX_OCTFUNCTION_EXPORTS), each where the flavour has one: <stem>.map on ELF
+# systems, <stem>.def on Windows, <stem>.exports on macOS. What no file names is
+# hidden by the visibility the build compiles with.
+function(_mex_export_alone target stem)
+  set(stem ${PROJECT_SOURCE_DIR}/${stem})
   if(WIN32)
-    # By name and as ordinal 1.
-    target_sources(${target} PRIVATE ${MEX_EXPORTS_DIR}/mexFunction.def)
+    if(EXISTS ${stem}.def)
+      target_sources(${target} PRIVATE ${stem}.def)
+    endif()
   elseif(APPLE)
-    set(list ${MEX_EXPORTS_DIR}/mexFunction.exports)
-    target_link_options(${target} PRIVATE -Wl,-exported_symbols_list,${list})
-    set_target_properties(${target} PROPERTIES LINK_DEPENDS ${list})
+    if(EXISTS ${stem}.exports)
+      target_link_options(${target} PRIVATE -Wl,-exported_symbols_list,${stem}.exports)
+      set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stem}.exports)
+    endif()
     _mex_macos_signature(${target})
   else()
-    # Bound to version node MEX, every other symbol local.
-    set(script ${MEX_EXPORTS_DIR}/mexFunction.map)
-    target_link_options(${target} PRIVATE -Wl,--version-script=${script} -Wl,--no-as-needed)
+    mex_version_script(option ${stem}.map)
+    target_link_options(${target} PRIVATE ${option})
     if(NOT (MEX_SANITIZED AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
       # clang links the sanitizer runtimes into executables alone: a sanitized
       # plug-in finds them in the process that loads it.
       target_link_options(${target} PRIVATE -Wl,--no-undefined)
     endif()
-    set_target_properties(${target} PROPERTIES LINK_DEPENDS ${script})
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${stem}.map)
   endif()
 endfunction()
 
 # The native Octave flavour: a mexFunction's sources (an entry point and kernels
 # as for any host) with the DEFUN_DLD generated from the help file, into
-# <dir>/<name>.oct beside a copy of the help file; G<name> alone is exported.
+# <dir>/<name>.oct beside a copy of the help file; G<name> alone is exported
+# (gateway/octave_oct/octFunction.map; elsewhere than ELF, by visibility alone).
 function(mex_add_octave_function name help outdir)
   set(defun ${CMAKE_CURRENT_BINARY_DIR}/${name}_oct.cc)
   add_custom_command(OUTPUT ${defun}
@@ -75,19 +89,13 @@ function(mex_add_octave_function name help outdir)
             -P ${PROJECT_SOURCE_DIR}/cmake/MexOctaveFunction.cmake
     DEPENDS ${help} ${PROJECT_SOURCE_DIR}/cmake/MexOctaveFunction.cmake VERBATIM)
   add_library(${name}_oct MODULE ${defun} ${ARGN})
-  target_link_libraries(${name}_oct PRIVATE mex_octave_native mex_shipped_options)
+  target_link_libraries(${name}_oct PRIVATE mex_gateway_octave_oct mex_shipped_options)
   target_link_directories(${name}_oct PRIVATE ${MEX_OCTAVE_LIB_DIR})
   target_link_libraries(${name}_oct PRIVATE octinterp octave)
   set_target_properties(${name}_oct PROPERTIES
     PREFIX "" SUFFIX .oct OUTPUT_NAME ${name} LIBRARY_OUTPUT_DIRECTORY ${outdir}
     SKIP_BUILD_RPATH ON LINK_DEPENDS ${help})  # relinked, so the copy below stays current
-  if(NOT APPLE AND NOT WIN32)
-    set(script ${MEX_EXPORTS_DIR}/octFunction.map)
-    target_link_options(${name}_oct PRIVATE -Wl,--version-script=${script} -Wl,--no-undefined)
-    set_property(TARGET ${name}_oct APPEND PROPERTY LINK_DEPENDS ${script})
-  elseif(APPLE)
-    _mex_macos_signature(${name}_oct)
-  endif()
+  _mex_export_alone(${name}_oct ${MEX_OCTFUNCTION_EXPORTS})
   add_custom_command(TARGET ${name}_oct POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} $<TARGET_FILE_DIR:${name}_oct>/
     VERBATIM)
@@ -101,7 +109,12 @@ function(_mex_flavour target name suffix outdir help)
     # hosts load libmx/libmex themselves before any plug-in.
     SKIP_BUILD_RPATH ON)
   target_link_libraries(${target} PRIVATE mex_gateway mex_shipped_options)
-  _mex_exports(${target})
+  # mexFunction alone, under its plain name; on Windows by name and as ordinal 1.
+  _mex_export_alone(${target} ${MEX_MEXFUNCTION_EXPORTS})
+  if(NOT APPLE AND NOT WIN32)
+    # libmx and libmex needed even where nothing of one is called.
+    target_link_options(${target} PRIVATE -Wl,--no-as-needed)
+  endif()
   # Relinked when the help file changes, so that its copy below stays current.
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${help})
   # Beside the plug-in itself: a multi-config generator (Xcode) puts it in <outdir>/<Config>.
@@ -145,12 +158,12 @@ function(add_mex_plugin name)
   add_dependencies(mex_plugins ${name}_matlab)
 
   add_library(${name}_matlab MODULE ${P_SOURCES})
-  target_link_libraries(${name}_matlab PRIVATE ${P_LIBS} mex_matlab_interrupt ${MEX_MATLAB_LIBS})
+  target_link_libraries(${name}_matlab PRIVATE ${P_LIBS} mex_gateway_matlab ${MEX_MATLAB_LIBS})
   _mex_flavour(${name}_matlab ${name} ${MEX_MATLAB_SUFFIX} ${MEX_MATLAB_OUTPUT_DIR} ${help})
 
   if(MEX_HAVE_OCTAVE)
     add_library(${name}_octave MODULE ${P_SOURCES})
-    target_link_libraries(${name}_octave PRIVATE ${P_LIBS} mex_octave_adapter)
+    target_link_libraries(${name}_octave PRIVATE ${P_LIBS} mex_gateway_octave_mex)
     target_link_directories(${name}_octave PRIVATE ${MEX_OCTAVE_LIB_DIR})
     target_link_libraries(${name}_octave PRIVATE octinterp octave)
     _mex_flavour(${name}_octave ${name} .mex ${MEX_OCTAVE_MEX_DIR} ${help})

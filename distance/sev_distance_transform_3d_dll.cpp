@@ -21,13 +21,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
             mexgate::fail("notUint8", "The input matrix must be of type UINT8!");
         }
         const int* dims = mxGetDimensions_700(input);
-        const auto* volume = static_cast<const unsigned char*>(mexgate::input_data(input));
+        const auto* volume = mexgate::input_elements<unsigned char>(input);
 
         plhs[0] = mxCreateNumericArray_700(3, dims, mxDOUBLE_CLASS, mxREAL);
         double* distance = mxGetPr(plhs[0]);
-        if (!DistanceTransform3D<unsigned char, double>(volume, distance, dims,
-                                                        mexgate::host_interrupt_query())) {
-            mexgate::throw_interrupted();
-        }
+        mexgate::call_kernel(DistanceTransform3D<unsigned char, double>, volume, distance, dims);
     });
 }

@@ -13,48 +13,38 @@ constexpr double kDefaultRadius = 10000.0;
 
 const ScratchAllocator kHostScratch{&mexgate::host_calloc, &mxFree};
 
-bool IsNumericClass(mxClassID classid) {
-    return classid == mxDOUBLE_CLASS || classid == mxSINGLE_CLASS ||
-           (classid >= mxINT8_CLASS && classid <= mxUINT64_CLASS);
-}
-
 // The image: a real, full 2-D double matrix; its two dimensions.
+constexpr mexgate::InputRule kImage{"badImage",
+                                    mexgate::class_set(mxDOUBLE_CLASS),
+                                    "The image I must be of class double.",
+                                    "The image I must be real.",
+                                    "The image I must not be sparse.",
+                                    nullptr};
+
 const int* ImageDimensions(const mxArray* image) {
-    if (mxGetClassID(image) != mxDOUBLE_CLASS) {
-        mexgate::fail("badImage", "The image I must be of class double.");
-    }
-    if (mxIsComplex(image)) mexgate::fail("badImage", "The image I must be real.");
-    if (mxIsSparse(image)) mexgate::fail("badImage", "The image I must not be sparse.");
+    mexgate::require(image, kImage);
     if (mxGetNumberOfDimensions_700(image) != 2) {
         mexgate::fail("badImage", "The image I must be 2-D.");
     }
     return mxGetDimensions_700(image);
 }
 
-// x, y or r: its mnemonic and a message for each way that it can be wrong.
-struct ScalarInput {
-    const char* mnemonic;
-    const char* notNumeric;
-    const char* notReal;
-    const char* sparse;
-    const char* empty;
-};
-
-constexpr ScalarInput kX{"badX", "x must be numeric.", "x must be real.", "x must not be sparse.",
-                         "x must not be empty."};
-constexpr ScalarInput kY{"badY", "y must be numeric.", "y must be real.", "y must not be sparse.",
-                         "y must not be empty."};
-constexpr ScalarInput kRadius{"badRadius", "r must be numeric.", "r must be real.",
-                              "r must not be sparse.", "r must not be empty."};
-
-// The first element of x, y or r, which must be real, numeric, full and not empty.
-double FirstElement(const mxArray* input, const ScalarInput& what) {
-    if (!IsNumericClass(mxGetClassID(input))) mexgate::fail(what.mnemonic, what.notNumeric);
-    if (mxIsComplex(input)) mexgate::fail(what.mnemonic, what.notReal);
-    if (mxIsSparse(input)) mexgate::fail(what.mnemonic, what.sparse);
-    if (mexgate::element_count(input) == 0) mexgate::fail(what.mnemonic, what.empty);
-    return mxGetScalar(input);
-}
+// x, y and r: the first element of a real, numeric, full array that is not empty.
+constexpr mexgate::InputRule kX{"badX",
+                                mexgate::kNumericClasses,
+                                "x must be numeric.",
+                                "x must be real.",
+                                "x must not be sparse.",
+                                "x must not be empty."};
+constexpr mexgate::InputRule kY{"badY",
+                                mexgate::kNumericClasses,
+                                "y must be numeric.",
+                                "y must be real.",
+                                "y must not be sparse.",
+                                "y must not be empty."};
+constexpr mexgate::InputRule kRadius{
+    "badRadius",       mexgate::kNumericClasses, "r must be numeric.",
+    "r must be real.", "r must not be sparse.",  "r must not be empty."};
 
 // A coordinate counted from 1, truncated toward zero, as an index from 0; refuses one
 // that names no pixel of a side of `size` pixels (NaN included).
@@ -74,9 +64,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
         const mxArray* image = prhs[0];
         const int* dims = ImageDimensions(image);
-        const double x = FirstElement(prhs[1], kX);
-        const double y = FirstElement(prhs[2], kY);
-        const double radius = nrhs >= 4 ? FirstElement(prhs[3], kRadius) : kDefaultRadius;
+        const double x = mexgate::scalar_input(prhs[1], kX);
+        const double y = mexgate::scalar_input(prhs[2], kY);
+        const double radius = nrhs >= 4 ? mexgate::scalar_input(prhs[3], kRadius) : kDefaultRadius;
         if (std::isnan(radius)) mexgate::fail("nanRadius", "r must not be NaN.");
 
         // 64-bit sizes and coordinates: images wider or taller than 32767 pixels work.
@@ -90,10 +80,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         plhs[1] = mxCreateNumericArray_700(2, dims, mxINT8_CLASS, mxREAL);
         auto* dx = static_cast<std::int8_t*>(mxGetData(plhs[0]));
         auto* dy = static_cast<std::int8_t*>(mxGetData(plhs[1]));
-        const auto* pixels = static_cast<const double*>(mexgate::input_data(image));
-        if (!fSeededPathMap(pixels, rows, cols, seedX, seedY, radius, dx, dy, kHostScratch,
-                            mexgate::host_interrupt_query())) {
-            mexgate::throw_interrupted();
-        }
+        const auto* pixels = mexgate::input_elements<double>(image);
+        mexgate::call_kernel(fSeededPathMap, pixels, rows, cols, seedX, seedY, radius, dx, dy,
+                             kHostScratch);
     });
 }

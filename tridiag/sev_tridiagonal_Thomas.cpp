@@ -27,16 +27,14 @@ struct Vector {
     std::uint64_t count;
 };
 
-const double* Elements(const Vector& v) {
-    return static_cast<const double*>(mexgate::input_data(v.array));
-}
+const double* Elements(const Vector& v) { return mexgate::input_elements<double>(v.array); }
+
+constexpr mexgate::InputRule kRealDouble{
+    "notRealDouble",        mexgate::class_set(mxDOUBLE_CLASS), "Inputs must be of class double.",
+    "Inputs must be real.", "Inputs must not be sparse.",       nullptr};
 
 Vector RealDouble(const mxArray* input) {
-    if (mxGetClassID(input) != mxDOUBLE_CLASS) {
-        mexgate::fail("notRealDouble", "Inputs must be of class double.");
-    }
-    if (mxIsComplex(input)) mexgate::fail("notRealDouble", "Inputs must be real.");
-    if (mxIsSparse(input)) mexgate::fail("notRealDouble", "Inputs must not be sparse.");
+    mexgate::require(input, kRealDouble);
     const std::uint64_t count = mexgate::element_count(input);
     return {input, count};
 }
@@ -84,11 +82,8 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
         next += sizes[k];
     }
 
-    if (!sev_tridiagonal_Thomas_decomposition(Elements(a), Elements(b), Elements(c), factors[0],
-                                              factors[1], factors[2], n,
-                                              mexgate::host_interrupt_query())) {
-        mexgate::throw_interrupted();
-    }
+    mexgate::call_kernel(sev_tridiagonal_Thomas_decomposition, Elements(a), Elements(b),
+                         Elements(c), factors[0], factors[1], factors[2], n);
 }
 
 // x = sev_tridiagonal_Thomas(l, d, u, f).
@@ -102,10 +97,8 @@ void Solve(mxArray* plhs[], const mxArray* prhs[]) {
                       "d needs at least numel(f) elements, l and u at least numel(f) - 1.");
     }
     double* x = Column(plhs[0], n);
-    if (!sev_tridiagonal_Thomas_solution(Elements(l), Elements(d), Elements(u), Elements(f), x, n,
-                                         mexgate::host_interrupt_query())) {
-        mexgate::throw_interrupted();
-    }
+    mexgate::call_kernel(sev_tridiagonal_Thomas_solution, Elements(l), Elements(d), Elements(u),
+                         Elements(f), x, n);
 }
 
 }  // namespace

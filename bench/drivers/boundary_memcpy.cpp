@@ -24,7 +24,7 @@ int main(int argc, char** argv) try {
     std::vector<double> kernel, copy;
     for (int k = 0; k < runs; ++k) {
         kernel.push_back(bench::Seconds(
-            [&] { BinaryBoundaryDetection(volume.data(), d1, d0, d2, label, out.data()); }));
+            [&] { BinaryBoundaryDetection(volume.data(), d0, d1, d2, label, out.data()); }));
         copy.push_back(bench::Seconds([&] { std::memcpy(copy_out.data(), volume.data(), n); }));
     }
     bench::Print("kernel", bench::Median(kernel));

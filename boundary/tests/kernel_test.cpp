@@ -28,7 +28,7 @@ struct Volume {
 std::vector<std::uint8_t> Detect(const Volume& vol, int label,
                                  mexgate::InterruptQuery interrupt = nullptr) {
     std::vector<std::uint8_t> mask(vol.v.size(), 0);
-    EXPECT_TRUE(BinaryBoundaryDetection(vol.v.data(), vol.d1, vol.d0, vol.d2, label, mask.data(),
+    EXPECT_TRUE(BinaryBoundaryDetection(vol.v.data(), vol.d0, vol.d1, vol.d2, label, mask.data(),
                                         interrupt));
     return mask;
 }
@@ -114,7 +114,7 @@ TEST(BinaryBoundaryDetection, WritesOnlyOnesAndKeepsOtherBytes) {
     for (auto& b : random.v) b = static_cast<std::uint8_t>(rng() % 2);
     for (const Volume* vol : {&cube, &random}) {
         std::vector<std::uint8_t> mask(vol->v.size(), 7);
-        BinaryBoundaryDetection(vol->v.data(), vol->d1, vol->d0, vol->d2, 1, mask.data());
+        BinaryBoundaryDetection(vol->v.data(), vol->d0, vol->d1, vol->d2, 1, mask.data());
         auto expected = Reference(*vol, 1);
         for (size_t p = 0; p < mask.size(); ++p) EXPECT_EQ(mask[p], expected[p] ? 1 : 7) << p;
     }

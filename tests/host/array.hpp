@@ -22,7 +22,7 @@ struct mxArray_tag {
 namespace testhost::detail {
 // Appends one host operation's name to the log (exported by libmx for libmex).
 void log_call(const char* operation);
-// Ends the plug-in's call with a host error (what the error calls and a failed
+// Ends the plug-in's call with a host error (what the error call and a failed
 // allocation do).
 [[noreturn]] void raise(const std::string& identifier, const std::string& message);
 // Releases the mxCalloc blocks a call left behind, as hosts do; returns their count.

@@ -1,4 +1,4 @@
-// Stand-in libmex: the error calls end the plug-in's call by throwing HostError.
+// Stand-in libmex: the error call ends the plug-in's call by throwing HostError.
 #include <cstdarg>
 #include <cstdio>
 
@@ -14,11 +14,6 @@ namespace {
 }  // namespace
 
 extern "C" {
-
-void mexErrMsgTxt(const char* message) {
-    testhost::detail::log_call("mexErrMsgTxt");
-    testhost::detail::raise("", message);
-}
 
 void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...) {
     testhost::detail::log_call("mexErrMsgIdAndTxt");

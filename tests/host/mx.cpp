@@ -263,18 +263,6 @@ void* mxGetData(const mxArray* array) {
     return array->real;
 }
 
-size_t mxGetM(const mxArray* array) {
-    log_call("mxGetM");
-    return array->dims[0];
-}
-
-size_t mxGetN(const mxArray* array) {
-    log_call("mxGetN");
-    size_t n = 1;
-    for (size_t i = 1; i < array->dims.size(); ++i) n *= array->dims[i];
-    return n;
-}
-
 int mxGetNumberOfDimensions_700(const mxArray* array) {
     log_call("mxGetNumberOfDimensions_700");
     return static_cast<int>(array->dims.size());

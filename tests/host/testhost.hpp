@@ -2,7 +2,7 @@
 // to drive a shipped plug-in: arrays made in the test, a loader that dlopens the
 // .mexa64 and calls its mexFunction, and a log of the host calls of each call.
 //
-// The error calls throw testhost::HostError through the plug-in, ending its call
+// The error call throws testhost::HostError through the plug-in, ending its call
 // the way a host does. mxCalloc blocks still live when a call ends are counted
 // (and then released, as the host would).
 #ifndef TESTHOST_TESTHOST_HPP
@@ -17,7 +17,7 @@
 
 namespace testhost {
 
-// What the error calls throw; deliberately not a std::exception.
+// What the error call throws; deliberately not a std::exception.
 struct __attribute__((visibility("default"))) HostError {
     std::string identifier;
     std::string message;

@@ -33,7 +33,7 @@ for arch in arm64 x86_64; do
   mkdir -p $arch/absolute
   target=$arch-apple-macos$(oldest $arch)
   for object in plugin: no-entry:-DMACHO_FIXTURE_NO_ENTRY extra-export:-DMACHO_FIXTURE_EXTRA_EXPORT; do
-    "$clang" --target="$target" -nostdlibinc -fvisibility=hidden -O1 -I "$here/../../gateway" \
+    "$clang" --target="$target" -nostdlibinc -fvisibility=hidden -O1 -I "$here/../../gateway/common" \
       ${object#*:} -c "$here/macho_fixture.c" -o $arch/${object%%:*}.o
   done
   "$clang" --target="$target" -x c -c /dev/null -o $arch/empty.o

@@ -1,5 +1,5 @@
 /* The plug-in that tests/macos/check_macho_test.sh links for macOS: mexFunction,
- * exported as gateway/mex.h declares it, calling libmx and libmex as a plug-in
+ * exported as gateway/common/mex.h declares it, calling libmx and libmex as a plug-in
  * does. With MACHO_FIXTURE_NO_ENTRY it has no mexFunction; with
  * MACHO_FIXTURE_EXTRA_EXPORT a second function is exported too. */
 #include "mex.h"
@@ -11,7 +11,7 @@ MEXGATE_EXPORT void mexExtra(void) {}
 #ifndef MACHO_FIXTURE_NO_ENTRY
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     (void)prhs;
-    if (nrhs != 0) mexErrMsgTxt("no inputs");
+    if (nrhs != 0) mexErrMsgIdAndTxt("fixture:usage", "no inputs");
     if (nlhs > 0) plhs[0] = mxCreateDoubleMatrix_700(1, 1, mxREAL);
 }
 #endif

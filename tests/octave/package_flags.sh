@@ -23,7 +23,7 @@ while read -r uname expect; do
     fail "$uname: a plug-in links without the export control $expect:" "$links"
   fi
 done <<'TABLE'
-Linux -Wl,--version-script=gateway/exports/octFunction.map
+Linux -Wl,--version-script=gateway/octave_oct/octFunction.map
 Darwin none
 MINGW64_NT-10.0 none
 TABLE

@@ -1,23 +1,20 @@
 // The host operations of the native Octave flavour (.oct), between the two
-// files that make it: gateway/octave_native_mex.cpp defines gateway/mex.h's
-// functions on top of these, and gateway/octave_native.cpp defines these on
-// Octave's own values. Octave's headers and gateway/mex.h cannot share a file
-// (both declare mxArray and mxClassID), so this header names neither: an array
-// is the incomplete struct mxArray_tag, which gateway/mex.h calls mxArray and
-// gateway/octave_native.cpp defines; class identifiers are mex.h's values as int.
-#ifndef MEXGATE_OCTAVE_NATIVE_HPP
-#define MEXGATE_OCTAVE_NATIVE_HPP
+// files that make it: oct_mex_api.cpp defines mex.h's functions on top of these,
+// and oct_values.cpp defines these on Octave's own values. Octave's headers and
+// mex.h cannot share a file (both declare mxArray and mxClassID), so this header
+// names neither: an array is the incomplete struct mxArray_tag, which mex.h calls
+// mxArray and oct_values.cpp defines; class identifiers are mex.h's values as int.
+#ifndef MEXGATE_OCT_VALUES_HPP
+#define MEXGATE_OCT_VALUES_HPP
 
 #include <cstddef>
 
 struct mxArray_tag;
 
-namespace mexgate::native {
+namespace mexgate::oct {
 
 // Queries of an array, an input or an output of the current call.
 void* data(const mxArray_tag* array);
-std::size_t rows(const mxArray_tag* array);
-std::size_t columns(const mxArray_tag* array);
 int dimension_count(const mxArray_tag* array);
 const int* dimensions(const mxArray_tag* array);
 int class_id(const mxArray_tag* array);
@@ -33,13 +30,9 @@ mxArray_tag* create_numeric(int ndim, const int* dims, int class_id);
 void* calloc_block(std::size_t count, std::size_t size);
 void free_block(void* block);
 
-// Ends the current call with this error; Octave raises it once the call's
-// arrays and blocks are released.
-[[noreturn]] void end_with_error(const char* identifier, const char* message);
-
 // The plug-in's mexFunction, called by the Octave side.
 void call_entry(int nlhs, mxArray_tag* plhs[], int nrhs, const mxArray_tag* prhs[]);
 
-}  // namespace mexgate::native
+}  // namespace mexgate::oct
 
 #endif

@@ -1,7 +1,8 @@
-// The interrupt query of MATLAB-compatible hosts: utIsInterruptPending, in the
-// host's libut. The plug-ins import from libmx and libmex only, so it is looked
-// up at run time among what the process has already loaded; a host without it
-// offers no query, and nothing is polled.
+// The hooks of MATLAB-compatible hosts (host_hooks.hpp). The interrupt query is
+// utIsInterruptPending, in the host's libut. The plug-ins import from libmx and
+// libmex only, so it is looked up at run time among what the process has already
+// loaded; a host without it offers no query, and nothing is polled. Errors are
+// libmex's mexErrMsgIdAndTxt, which does not return.
 #ifdef _WIN32
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -17,7 +18,8 @@
 __asm__(".symver dlsym,dlsym@GLIBC_2.2.5");
 #endif
 
-#include "host_interrupt.hpp"
+#include "host_hooks.hpp"
+#include "mex.h"
 
 namespace {
 
@@ -38,5 +40,7 @@ mexgate::InterruptQuery mexgate::host_interrupt_query() {
     return reinterpret_cast<mexgate::InterruptQuery>(look_up());
 }
 
-// MATLAB's interrupt ends a call with the plug-in's own error.
-void mexgate::host_end_interrupted() {}
+// An interrupted call ends with the plug-in's own error, "<plugin>:interrupted".
+void mexgate::host_raise(const PendingError& error) {
+    mexErrMsgIdAndTxt(error.identifier, "%s", error.message);
+}

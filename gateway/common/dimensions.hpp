@@ -1,7 +1,7 @@
 // The one rule for array sizes on the 32-bit host interface, applied wherever a
-// host's 64-bit dimension vector is narrowed to it: by gateway/octave_adapter.cpp
-// and by the test host's stand-in libmx. A dimension above 2^31-1 cannot be
-// passed on, so the array is refused (never truncated), whether or not it has
+// host's 64-bit dimension vector is narrowed to it: by both Octave flavours
+// (gateway/octave_mex, gateway/octave_oct) and by the test host's stand-in libmx. A dimension above
+// 2^31-1 cannot be passed on, so the array is refused (never truncated), whether or not it has
 // elements. Free of host types, like failure.hpp.
 #ifndef MEXGATE_DIMENSIONS_HPP
 #define MEXGATE_DIMENSIONS_HPP

@@ -1,12 +1,12 @@
 /* Our own declarations of the host operations the plug-ins call, from what
  * they pass and rely on; the same object code links against a MATLAB
  * installation's libmx/libmex, the test host's stand-ins (tests/host) or, through
- * gateway/octave_adapter.cpp, GNU Octave. Sizes use the 32-bit forms (_700).
+ * gateway/octave_mex, GNU Octave. Sizes use the 32-bit forms (_700).
  *
  * Hosts ship a header of the same name; the include path alone decides which
- * one a source gets. Every source of ours finds this one through gateway/ and
- * no host include directory, except gateway/octave_adapter.cpp, which wants
- * Octave's <mex.h> and has gateway/ off its path. */
+ * one a source gets. Every source of ours finds this one through gateway/common
+ * and no host include directory, except gateway/octave_mex, which wants Octave's
+ * <mex.h> and has gateway/common on its path for quoted includes alone. */
 #ifndef MEXGATE_MEX_H
 #define MEXGATE_MEX_H
 
@@ -53,15 +53,14 @@ typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
 /* The plug-in's one exported symbol. */
 MEXGATE_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
-/* libmex: errors. Neither returns: the host ends the call. */
-void mexErrMsgTxt(const char* message);
+/* libmex: the error call, which does not return: the host ends the call. The
+ * error runner (mexgate.hpp) raises every error of a plug-in through its
+ * flavour's hook; the MATLAB flavour's calls this. */
 void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...);
 
 /* libmx: array queries. */
 double* mxGetPr(const mxArray* array);
 void* mxGetData(const mxArray* array);
-size_t mxGetM(const mxArray* array);
-size_t mxGetN(const mxArray* array);
 int mxGetNumberOfDimensions_700(const mxArray* array);
 const int* mxGetDimensions_700(const mxArray* array);
 mxClassID mxGetClassID(const mxArray* array);

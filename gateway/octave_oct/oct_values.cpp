@@ -6,8 +6,9 @@
 // element, and that the kernel writes in place; the same value is returned, so
 // nothing is copied or converted after the call. Everything a call creates
 // belongs to its Call, released when the call ends, whichever way it ends; an
-// error or an interrupt is raised after that (see call()).
-#include "octave_native.hpp"
+// error or an interrupt is raised after that (see call()). The flavour's hooks
+// (host_hooks.hpp) are here too.
+#include "oct_values.hpp"
 
 #include <octave/boolNDArray.h>
 #include <octave/dNDArray.h>
@@ -17,17 +18,14 @@
 #include <octave/int64NDArray.h>
 #include <octave/int8NDArray.h>
 #include <octave/oct.h>
-#include <octave/quit.h>
 #include <octave/uint16NDArray.h>
 #include <octave/uint32NDArray.h>
 #include <octave/uint64NDArray.h>
 #include <octave/uint8NDArray.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <new>
 #include <string>
@@ -35,8 +33,9 @@
 
 #include "dimensions.hpp"
 #include "failure.hpp"
-#include "host_interrupt.hpp"
-#include "octave_native_call.hpp"
+#include "host_hooks.hpp"
+#include "oct_call.hpp"
+#include "octave_interrupt.hpp"
 
 namespace {
 
@@ -67,20 +66,6 @@ struct mxArray_tag {
 };
 
 namespace {
-
-// The outcome of a call that did not return its outputs.
-struct Ending {
-    bool ended = false;
-    bool interrupted = false;
-    char identifier[128] = "";
-    char message[512] = "";
-};
-
-// What end_with_error throws to leave the plug-in's mexFunction.
-struct Ended {
-    char identifier[128];
-    char message[512];
-};
 
 // Everything one call owns. The current one is the innermost alive.
 class Call {
@@ -119,8 +104,6 @@ public:
         std::free(block);
     }
 
-    bool interrupted = false;  // a kernel stopped at the user's Ctrl-C
-
 private:
     static Call* current_;
     Call* outer_;
@@ -130,7 +113,7 @@ private:
 
 Call* Call::current_ = nullptr;
 
-// Class identifiers (gateway/mex.h's values, which are also Octave's) by
+// Class identifiers (gateway/common/mex.h's values, which are also Octave's) by
 // Octave's class name; any other class is mxUNKNOWN_CLASS.
 struct ClassName {
     const char* name;
@@ -206,7 +189,7 @@ void* input_elements(mxArray_tag& array) {
     const octave_value& v = array.value;
     if (v.iscomplex() || v.issparse()) return nullptr;
     return with_kind(
-        mexgate::native::class_id(&array),
+        mexgate::oct::class_id(&array),
         [&](auto kind) {
             using Typed = typename decltype(kind)::Typed;
             return held_elements(array, octave_value_extract<Typed>(v));
@@ -274,67 +257,44 @@ octave_value_list returned_values(const std::vector<mxArray_tag*>& outputs, int 
     return values;
 }
 
-// The call itself; a call that did not finish records how it ended in `ending`.
-// The outputs are Octave's values already, shared with the list returned: when
-// this returns, the Call has released all else.
-octave_value_list called(const octave_value_list& args, int nargout, Ending& ending) {
+// The call itself. The outputs are Octave's values already, shared with the list
+// returned: when this returns, or the plug-in's error leaves it, the Call has
+// released all else.
+octave_value_list called(const octave_value_list& args, int nargout) {
     Call call;
     std::vector<const mxArray_tag*> inputs = input_views(call, args);
     std::vector<mxArray_tag*> outputs(static_cast<std::size_t>(nargout > 0 ? nargout : 1), nullptr);
-    try {
-        mexgate::native::call_entry(nargout, outputs.data(), static_cast<int>(inputs.size()),
-                                    inputs.data());
-    } catch (const Ended& e) {
-        ending.ended = true;
-        ending.interrupted = call.interrupted;
-        std::snprintf(ending.identifier, sizeof ending.identifier, "%s", e.identifier);
-        std::snprintf(ending.message, sizeof ending.message, "%s", e.message);
-        return octave_value_list();
-    }
+    mexgate::oct::call_entry(nargout, outputs.data(), static_cast<int>(inputs.size()),
+                             inputs.data());
     return returned_values(outputs, nargout);
 }
 
-// Octave's SIGINT handler raises octave_interrupt_state and lets the function go
-// on; reading it throws nothing.
-bool octave_interrupt_pending() { return octave_interrupt_state > 0; }
-
 }  // namespace
 
-octave_value_list mexgate::native::call(const char* name, const octave_value_list& args,
-                                        int nargout) {
-    Ending ending;
-    octave_value_list outputs = called(args, nargout, ending);
-    if (ending.interrupted && octave_interrupt_pending()) octave_quit();
-    if (ending.ended) error_with_id(ending.identifier, "%s: %s", name, ending.message);
-    return outputs;
+octave_value_list mexgate::oct::call(const char* name, const octave_value_list& args, int nargout) {
+    try {
+        return called(args, nargout);
+    } catch (const PendingError& error) {
+        if (error.interrupted) end_with_pending_octave_interrupt();
+        error_with_id(error.identifier, "%s: %s", name, error.message);
+    }
 }
 
-mexgate::InterruptQuery mexgate::host_interrupt_query() { return &octave_interrupt_pending; }
+// The error leaves the plug-in's mexFunction as it is, for call() to raise once
+// the call's Call is gone.
+void mexgate::host_raise(const PendingError& error) { throw error; }
 
-// The call ends with Octave's interrupt once it has released everything (call()).
-void mexgate::host_end_interrupted() { Call::current().interrupted = true; }
-
-void* mexgate::native::data(const mxArray_tag* array) {
+void* mexgate::oct::data(const mxArray_tag* array) {
     auto& a = const_cast<mxArray_tag&>(*array);
     if (!a.data) a.data = input_elements(a);
     return a.data;
 }
 
-std::size_t mexgate::native::rows(const mxArray_tag* array) {
-    return static_cast<std::size_t>(array->dims(0));
-}
-
-std::size_t mexgate::native::columns(const mxArray_tag* array) {
-    std::size_t n = 1;
-    for (int i = 1; i < array->dims.ndims(); ++i) n *= static_cast<std::size_t>(array->dims(i));
-    return n;
-}
-
-int mexgate::native::dimension_count(const mxArray_tag* array) {
+int mexgate::oct::dimension_count(const mxArray_tag* array) {
     return static_cast<int>(array->dims.ndims());
 }
 
-const int* mexgate::native::dimensions(const mxArray_tag* array) {
+const int* mexgate::oct::dimensions(const mxArray_tag* array) {
     auto& a = const_cast<mxArray_tag&>(*array);
     if (a.narrow.empty()) {
         std::vector<octave_idx_type> wide(static_cast<std::size_t>(a.dims.ndims()));
@@ -345,23 +305,23 @@ const int* mexgate::native::dimensions(const mxArray_tag* array) {
     return a.narrow.data();
 }
 
-int mexgate::native::class_id(const mxArray_tag* array) {
+int mexgate::oct::class_id(const mxArray_tag* array) {
     auto& a = const_cast<mxArray_tag&>(*array);
     if (a.class_id < 0) a.class_id = class_of(a.value);
     return a.class_id;
 }
 
-bool mexgate::native::is_class(const mxArray_tag* array, const char* name) {
+bool mexgate::oct::is_class(const mxArray_tag* array, const char* name) {
     return array->value.class_name() == name;
 }
 
-bool mexgate::native::is_complex(const mxArray_tag* array) { return array->value.iscomplex(); }
+bool mexgate::oct::is_complex(const mxArray_tag* array) { return array->value.iscomplex(); }
 
-bool mexgate::native::is_sparse(const mxArray_tag* array) { return array->value.issparse(); }
+bool mexgate::oct::is_sparse(const mxArray_tag* array) { return array->value.issparse(); }
 
 // The first element as a double (a complex one's real part, a char's code);
 // 0 for an array without elements.
-double mexgate::native::scalar(const mxArray_tag* array) {
+double mexgate::oct::scalar(const mxArray_tag* array) {
     if (array->value.isempty()) return 0.0;
     const octave_value first = array->value.fast_elem_extract(0);
     if (!first.is_defined()) return 0.0;
@@ -369,28 +329,17 @@ double mexgate::native::scalar(const mxArray_tag* array) {
     return first.double_value(true);
 }
 
-mxArray_tag* mexgate::native::create_numeric(int ndim, const int* dims, int class_id) {
+mxArray_tag* mexgate::oct::create_numeric(int ndim, const int* dims, int class_id) {
     dim_vector dv;
     dv.resize(std::max(ndim, 2), 1);
     for (int i = 0; i < ndim; ++i) dv(i) = std::max(dims[i], 0);
-    try {
-        return created_of_class(dv, class_id);
-    } catch (const std::exception&) {
-        // Octave's or the allocator's refusal of the memory (bad_alloc, or an
-        // execution_exception for a size beyond its index type).
-        mexgate::fail("outOfMemory", "Out of memory.");
-    }
+    // Octave's or the allocator's refusal of the memory: bad_alloc, or an
+    // execution_exception for a size beyond its index type.
+    return mexgate::or_out_of_memory([&] { return created_of_class(dv, class_id); });
 }
 
-void* mexgate::native::calloc_block(std::size_t count, std::size_t size) {
+void* mexgate::oct::calloc_block(std::size_t count, std::size_t size) {
     return Call::current().calloc_block(count, size);
 }
 
-void mexgate::native::free_block(void* block) { Call::current().free_block(block); }
-
-void mexgate::native::end_with_error(const char* identifier, const char* message) {
-    Ended e;
-    std::snprintf(e.identifier, sizeof e.identifier, "%s", identifier);
-    std::snprintf(e.message, sizeof e.message, "%s", message);
-    throw e;
-}
+void mexgate::oct::free_block(void* block) { Call::current().free_block(block); }

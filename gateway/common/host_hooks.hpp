@@ -1,0 +1,37 @@
+// What each flavour of a plug-in defines for the entry points' error runner
+// (mexgate.hpp): the host's answer to "has the user interrupted this call?", for
+// the entry points to hand to their kernels, and the host's way of ending a call
+// with an error. Free of host types, so that the Octave flavours can define
+// them. One definition per flavour:
+//   gateway/matlab/matlab_hooks.cpp        MATLAB and the test host
+//   gateway/octave_mex/octave_mex_api.cpp  GNU Octave, .mex
+//   gateway/octave_oct/oct_values.cpp      GNU Octave, .oct
+// (both Octave flavours ask Octave's interrupt flag: common/octave_interrupt.cpp)
+#ifndef MEXGATE_HOST_HOOKS_HPP
+#define MEXGATE_HOST_HOOKS_HPP
+
+#include "interrupt_poll.hpp"
+
+namespace mexgate {
+
+// The host's interrupt query, or null when the host offers none. Looked up at
+// each call: plug-ins keep nothing between calls.
+InterruptQuery host_interrupt_query();
+
+// The error that a call ends with, copied out of the exception that carried it.
+struct PendingError {
+    char identifier[128];  // "<plugin>:<mnemonic>"
+    char message[256];
+    bool interrupted;  // a kernel stopped at the user's request
+};
+
+// Ends the call with `error`; called by run() once nothing that owns memory is
+// alive, as MATLAB's error call does not unwind. A host whose interrupt is its
+// own kind of ending (GNU Octave's, which try/catch does not catch) ends an
+// interrupted call with it, now or once the call's memory is released; the
+// others end it with the error "<plugin>:interrupted". Does not return.
+void host_raise(const PendingError& error);
+
+}  // namespace mexgate
+
+#endif
