@@ -17,6 +17,7 @@
 __asm__(".symver dlsym,dlsym@GLIBC_2.2.5");
 #endif
 
+#include "base_names.hpp"
 #include "host_interrupt.hpp"
 
 namespace {

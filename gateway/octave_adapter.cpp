@@ -14,6 +14,7 @@
 
 #include <exception>
 
+#include "base_names.hpp"
 #include "dimensions.hpp"
 #include "failure.hpp"
 #include "host_interrupt.hpp"

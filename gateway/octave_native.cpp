@@ -33,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "base_names.hpp"
 #include "dimensions.hpp"
 #include "failure.hpp"
 #include "host_interrupt.hpp"

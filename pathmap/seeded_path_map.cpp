@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kName = "seeded_path_map";
 constexpr double kDefaultRadius = 10000.0;
 
-const ScratchAllocator kHostScratch{&mexgate::host_calloc, &mxFree};
+const kernelkit::ScratchAllocator kHostScratch{&mexgate::host_calloc, &mxFree};
 
 bool IsNumericClass(mxClassID classid) {
     return classid == mxDOUBLE_CLASS || classid == mxSINGLE_CLASS ||
