@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "distance_transform_3d.hpp"
+#include "never_interrupted.hpp"
 #include "reference_transform.hpp"
 
 namespace {
@@ -41,9 +42,6 @@ private:
     std::size_t bytes_;
     T* data_;
 };
-
-// Asked by the polled transform (the one that ships) and never says stop.
-bool NeverInterrupted() { return false; }
 
 TEST(DistanceTransform, IndexesVolumesBeyondTwoToThe31) {
     const int d0 = 429496800;
