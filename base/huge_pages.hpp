@@ -1,8 +1,8 @@
 // Advice that a large scratch array be backed by huge pages, free of host types:
 // a kernel that reads such an array at scattered places misses the TLB on most
 // of those reads with base pages.
-#ifndef MEXGATE_HUGE_PAGES_HPP
-#define MEXGATE_HUGE_PAGES_HPP
+#ifndef KERNELKIT_HUGE_PAGES_HPP
+#define KERNELKIT_HUGE_PAGES_HPP
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +11,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace mexgate {
+namespace kernelkit {
 
 // Asks for huge pages (2 MiB blocks where the base page is 4 KiB) on the blocks
 // wholly inside [p, p + bytes); to be called before anything is written there.
@@ -33,6 +33,6 @@ inline void advise_huge_pages(void* p, std::size_t bytes) {
 #endif
 }
 
-}  // namespace mexgate
+}  // namespace kernelkit
 
 #endif

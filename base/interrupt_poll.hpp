@@ -1,12 +1,12 @@
 // How a long kernel learns that the user pressed Ctrl-C, free of host types:
 // it asks a query once every so many steps and, told to stop, returns early
 // through its normal cleanup.
-#ifndef MEXGATE_INTERRUPT_POLL_HPP
-#define MEXGATE_INTERRUPT_POLL_HPP
+#ifndef KERNELKIT_INTERRUPT_POLL_HPP
+#define KERNELKIT_INTERRUPT_POLL_HPP
 
 #include <cstdint>
 
-namespace mexgate {
+namespace kernelkit {
 
 // True when the caller asks the kernel to stop. A null query is never asked.
 using InterruptQuery = bool (*)();
@@ -48,6 +48,6 @@ bool with_interrupt_poll(InterruptQuery query, std::int64_t period, Body&& body)
     return body(InterruptPoll(query, period));
 }
 
-}  // namespace mexgate
+}  // namespace kernelkit
 
 #endif

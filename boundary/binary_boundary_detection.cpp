@@ -87,9 +87,9 @@ template <class Poll>
 
 bool BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t height, std::int32_t width,
                              std::int32_t depth, std::int32_t label, std::uint8_t* mask,
-                             mexgate::InterruptQuery interrupt) {
+                             kernelkit::InterruptQuery interrupt) {
     if (label < 0 || label > 255 || height < 3 || width < 3 || depth < 3) return true;
-    return mexgate::with_interrupt_poll(interrupt, kPollPeriod, [&](auto poll) {
+    return kernelkit::with_interrupt_poll(interrupt, kPollPeriod, [&](auto poll) {
         return MarkAll(volume, height, width, depth, static_cast<std::uint8_t>(label), mask, poll);
     });
 }

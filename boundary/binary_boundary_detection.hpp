@@ -17,6 +17,6 @@
 // Returns true when every voxel has been examined.
 bool BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t height, std::int32_t width,
                              std::int32_t depth, std::int32_t label, std::uint8_t* mask,
-                             mexgate::InterruptQuery interrupt = nullptr);
+                             kernelkit::InterruptQuery interrupt = nullptr);
 
 #endif

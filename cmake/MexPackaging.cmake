@@ -27,13 +27,14 @@ function(mex_register_plugin name)
   endif()
   install(FILES ${P_HELP} DESTINATION ${MEX_INSTALL_DIR})
 
-  # Absolute paths of the entry point's and the kernels' sources, for the package.
+  # Absolute paths of the entry point's and the kernels' sources, those of the
+  # kernels' layer (base/) among them, for the package.
   set(sources)
   foreach(src ${P_SOURCES})
     get_filename_component(src ${src} ABSOLUTE)
     list(APPEND sources ${src})
   endforeach()
-  foreach(lib ${P_LIBS})
+  foreach(lib ${P_LIBS} mex_base)
     get_target_property(lib_sources ${lib} SOURCES)
     get_target_property(lib_dir ${lib} SOURCE_DIR)
     foreach(src ${lib_sources})

@@ -2,7 +2,7 @@
 #
 #   add_mex_kernel(<name> <sources>...)
 #     a plug-in's kernel: a static library of shipped code, its folder on the
-#     include path of whatever links it, the host-free layer (base/) with it and
+#     include path of whatever links it, the kernels' layer (base/) with it and
 #     nothing of the host face, so that a kernel that includes mex.h does not build
 #   add_mex_plugin(<name> SOURCES <entry.cpp>... [LIBS <kernel libs>...] HELP <name>.m
 #                  CATEGORY <Octave package category>)

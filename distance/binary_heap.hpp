@@ -1,6 +1,5 @@
-// Binary min-heap of (key, value) entries in one array: its own, of fixed
-// capacity, or the caller's slots, which the caller may move to a larger block
-// (Rebase). Positions and counts are 64-bit.
+// Binary min-heap of (key, value) entries in slots that the caller provides and
+// may move to a larger block (Rebase). Positions and counts are 64-bit.
 //
 // No decrease-key and no lookup: a key may be present any number of times and
 // the user drops stale entries when they come out. Among equal values the
@@ -10,46 +9,27 @@
 #ifndef DISTANCE_BINARY_HEAP_HPP
 #define DISTANCE_BINARY_HEAP_HPP
 
-#include <cstddef>
 #include <cstdint>
 #include <exception>
 
+// Sifts move a hole instead of swapping pairs; the array ends up exactly as with
+// pairwise swaps.
 template <class TKey, class TValue>
-class CBinaryHeapSort {
-public:
-    virtual void Insert(TKey key, TValue value) = 0;
-    virtual bool Extract(TKey* key, TValue* value) = 0;
-    virtual bool IsEmpty() = 0;
-    virtual void ReplaceData(TKey key, TValue value) = 0;
-    virtual ~CBinaryHeapSort() {}
-};
-
-// Final, so that calls on the concrete type are resolved at compile time.
-// Sifts move a hole instead of swapping pairs; the array ends up exactly as
-// with pairwise swaps.
-template <class TKey, class TValue>
-class CBinaryHeapMinSort final : public CBinaryHeapSort<TKey, TValue> {
+class CBinaryHeapMinSort {
 public:
     struct SHeapEntry {
         TKey key;
         TValue value;
     };
 
-    // The one allocation; a negative capacity fails it with std::bad_alloc.
-    explicit CBinaryHeapMinSort(std::int64_t max_entries)
-        : entries(new SHeapEntry[static_cast<std::size_t>(max_entries)]),
-          owned(entries),
-          count(0),
-          capacity(max_entries) {}
     // Over `max_entries` slots that the caller provides and releases after the heap.
     CBinaryHeapMinSort(SHeapEntry* storage, std::int64_t max_entries)
-        : entries(storage), owned(nullptr), count(0), capacity(max_entries) {}
-    ~CBinaryHeapMinSort() override { delete[] owned; }
+        : entries(storage), count(0), capacity(max_entries) {}
     CBinaryHeapMinSort(const CBinaryHeapMinSort&) = delete;
     CBinaryHeapMinSort& operator=(const CBinaryHeapMinSort&) = delete;
 
     // Throws std::exception, leaving the heap unchanged, when it is full.
-    void Insert(TKey key, TValue value) override {
+    void Insert(TKey key, TValue value) {
         if (count == capacity) throw std::exception();
         std::int64_t pos = count++;
         while (pos > 0) {
@@ -62,7 +42,7 @@ public:
     }
 
     // Removes an entry with the least value; false (outputs untouched) when empty.
-    bool Extract(TKey* key, TValue* value) override {
+    bool Extract(TKey* key, TValue* value) {
         if (IsEmpty()) return false;
         *key = entries[0].key;
         *value = entries[0].value;
@@ -71,32 +51,18 @@ public:
         return true;
     }
 
-    bool IsEmpty() override { return count == 0; }
+    bool IsEmpty() const { return count == 0; }
 
-    // Adds a further entry; an entry already present with this key stays.
-    void ReplaceData(TKey key, TValue value) override { Insert(key, value); }
-
-    // For a heap over the caller's slots: they now lie at `storage`, in the same
-    // array order (moved there whole, as a remapping of their pages does), with
-    // room for `max_entries` >= Count(). The heap goes on as the same array.
+    // The slots now lie at `storage`, in the same array order (moved there whole,
+    // as a remapping of their pages does), with room for `max_entries`, at least
+    // the entries held. The heap goes on as the same array.
     void Rebase(SHeapEntry* storage, std::int64_t max_entries) {
         entries = storage;
         capacity = max_entries;
     }
 
-    std::int64_t Count() const { return count; }
     std::int64_t Capacity() const { return capacity; }
     bool IsFull() const { return count == capacity; }
-    // Entry at array position i, 0 <= i < Count(); position 0 holds the least value.
-    const SHeapEntry& At(std::int64_t i) const { return entries[i]; }
-
-    // Self-check: no entry has a strictly smaller value than its parent.
-    bool IsHeapOrdered() const {
-        for (std::int64_t i = 1; i < count; ++i) {
-            if (entries[(i - 1) / 2].value > entries[i].value) return false;
-        }
-        return true;
-    }
 
 private:
     // Levels sifted one comparison at a time before the sift goes down to a leaf:
@@ -150,7 +116,6 @@ private:
     }
 
     SHeapEntry* entries;  // capacity slots; positions 0..count-1 in use, the rest never read
-    SHeapEntry* owned;    // what the destructor releases: entries, or none for the caller's slots
     std::int64_t count;
     std::int64_t capacity;
 };

@@ -10,7 +10,7 @@
 
 #include "binary_heap.hpp"
 #include "huge_pages.hpp"
-#include "march_memory.hpp"
+#include "scratch.hpp"
 
 namespace {
 
@@ -101,7 +101,7 @@ private:
     }
 
     std::int64_t bound_;
-    march_memory::PageBlock block_;
+    kernelkit::PageBlock block_;
     Heap heap_;
 };
 
@@ -112,7 +112,7 @@ class Scratch {
 public:
     Scratch(std::size_t voxels, std::int64_t heap_bound)
         : heap_(heap_bound), state_(voxels, voxels) {
-        mexgate::advise_huge_pages(state_.data(), voxels);
+        kernelkit::advise_huge_pages(state_.data(), voxels);
     }
 
     unsigned char* state() const { return static_cast<unsigned char*>(state_.data()); }
@@ -120,7 +120,7 @@ public:
 
 private:
     MarchHeap<TDistance> heap_;
-    march_memory::PageBlock state_;
+    kernelkit::PageBlock state_;
 };
 
 // The first-order update of a voxel from its final face neighbours: the larger
@@ -226,16 +226,16 @@ template <class TVoxel, class TDistance, class Poll>
 
 template <class TVoxel, class TDistance>
 bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
-                         mexgate::InterruptQuery interrupt) {
+                         kernelkit::InterruptQuery interrupt) {
     const std::int64_t d0 = dims[0], d1 = dims[1], d2 = dims[2];
     if (d0 < 3 || d1 < 3 || d2 < 3) return true;  // no interior voxel
     const auto n = static_cast<std::size_t>(d0 * d1 * d2);
     const Geometry g{d0, d1, d2, {1, d0, d0 * d1}};
 
-    mexgate::advise_huge_pages(distance, n * sizeof(TDistance));
-    return mexgate::with_interrupt_poll(
+    kernelkit::advise_huge_pages(distance, n * sizeof(TDistance));
+    return kernelkit::with_interrupt_poll(
         interrupt, kPollPeriod, [&](auto poll) { return Transform(volume, distance, g, n, poll); });
 }
 
 template bool DistanceTransform3D<unsigned char, double>(const unsigned char*, double*, const int*,
-                                                         mexgate::InterruptQuery);
+                                                         kernelkit::InterruptQuery);

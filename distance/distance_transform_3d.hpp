@@ -29,6 +29,6 @@
 // Instantiated for unsigned char voxels and double distances only.
 template <class TVoxel, class TDistance>
 bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
-                         mexgate::InterruptQuery interrupt = nullptr);
+                         kernelkit::InterruptQuery interrupt = nullptr);
 
 #endif

@@ -4,7 +4,6 @@
 #include <cstring>
 #include <limits>
 #include <new>
-#include <utility>
 
 #include "huge_pages.hpp"
 
@@ -19,31 +18,8 @@ namespace {
 // Expansions between two questions to the interrupt query: a few milliseconds of work.
 constexpr std::int64_t kPollPeriod = std::int64_t{1} << 14;
 
-// A block from the scratch allocator, released when it goes out of scope (also when
-// a later allocation throws). A count whose bytes do not fit this platform's size_t
-// (a 32-bit one) is std::bad_alloc, never a count cut short.
-template <class T>
-class ScratchBlock {
-public:
-    ScratchBlock(const ScratchAllocator& scratch, std::uint64_t count)
-        : scratch_(&scratch), data_(static_cast<T*>(scratch.allocate(Fitted(count), sizeof(T)))) {}
-    ~ScratchBlock() { scratch_->release(data_); }
-    ScratchBlock(const ScratchBlock&) = delete;
-    ScratchBlock& operator=(const ScratchBlock&) = delete;
-
-    void swap(ScratchBlock& other) { std::swap(data_, other.data_); }
-    T* get() const { return data_; }
-    T& operator[](std::size_t i) const { return data_[i]; }
-
-private:
-    static std::size_t Fitted(std::uint64_t count) {
-        if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
-        return static_cast<std::size_t>(count);
-    }
-
-    const ScratchAllocator* scratch_;
-    T* data_;
-};
+using kernelkit::ScratchAllocator;
+using kernelkit::ScratchArray;
 
 // Per pixel: kUnreached, kExpanded or position + 1 in the active list. Positions
 // stay below 2^31 (ActiveList's largest capacity), so 32 bits hold them for any image.
@@ -89,8 +65,8 @@ public:
           filledTo_(filledFrom_) {
         // The wavefront reads the grid in many columns at once, each a base page or
         // more from the next.
-        mexgate::advise_huge_pages(cells_.get(),
-                                   static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
+        kernelkit::advise_huge_pages(cells_.get(),
+                                     static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
         Fill(filledFrom_);
     }
 
@@ -138,7 +114,7 @@ private:
     const std::int64_t x0_, y0_;           // the image's first column and row in the grid
     const std::int64_t stride_, columns_;  // the grid's rows and columns, frame included
     const std::int64_t pixelOffset_;       // PixelOf's constant part
-    ScratchBlock<Cell> cells_;
+    ScratchArray<Cell> cells_;
     std::int64_t filledFrom_, filledTo_;  // the filled columns of the grid, bounds included
 };
 
@@ -279,9 +255,9 @@ private:
     void Grow() {
         if (capacity_ == kMaxCapacity) throw std::bad_alloc();
         const std::uint32_t capacity = 2 * capacity_;
-        ScratchBlock<Entry> entries(scratch_, capacity);
+        ScratchArray<Entry> entries(scratch_, capacity);
         std::memcpy(entries.get(), entries_.get(), sizeof(Entry) * count_);
-        ScratchBlock<Node> tree(scratch_, 2 * std::uint64_t{capacity});
+        ScratchArray<Node> tree(scratch_, 2 * std::uint64_t{capacity});
         entries_.swap(entries);
         tree_.swap(tree);
         const Node* leaves = &tree[capacity_];  // the old tree's, now in `tree`
@@ -290,8 +266,8 @@ private:
     }
 
     const ScratchAllocator& scratch_;
-    ScratchBlock<Entry> entries_;  // positions 0 to count_ - 1 occupied
-    ScratchBlock<Node> tree_;      // 2 * capacity_ nodes, node 0 unused
+    ScratchArray<Entry> entries_;  // positions 0 to count_ - 1 occupied
+    ScratchArray<Node> tree_;      // 2 * capacity_ nodes, node 0 unused
     std::uint32_t capacity_ = kInitialCapacity;
     std::uint32_t count_ = 0;
 };
@@ -389,11 +365,12 @@ private:
 
 bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
                     std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
-                    const ScratchAllocator& scratch, mexgate::InterruptQuery interrupt) {
+                    const kernelkit::ScratchAllocator& scratch,
+                    kernelkit::InterruptQuery interrupt) {
     const std::int64_t limit = ExpansionLimit(radius, rows * cols);
     if (limit <= 0) return true;  // nothing to expand: the seed's neighbours stay unreached
     Propagation propagation(image, rows, cols, seedX, seedY, limit, dx, dy, scratch);
     const Entry seed = propagation.EntryOf(seedX, seedY);
-    return mexgate::with_interrupt_poll(
+    return kernelkit::with_interrupt_poll(
         interrupt, kPollPeriod, [&](auto poll) { return propagation.Run(seed, limit, poll); });
 }

@@ -3,10 +3,10 @@
 #ifndef PATHMAP_PATH_MAP_HPP
 #define PATHMAP_PATH_MAP_HPP
 
-#include <cstddef>
 #include <cstdint>
 
 #include "interrupt_poll.hpp"
+#include "scratch.hpp"
 
 // Step weights indexed by whether the step is straight (1) or diagonal (0).
 constexpr float kStepWeight[2] = {1.0f, 0.71f};
@@ -19,14 +19,6 @@ constexpr float kSearchStart = 1e15f;
 // truncated toward zero, at most `pixels`. A value beyond the 64-bit range (or a NaN
 // radius) allows every pixel.
 std::int64_t ExpansionLimit(double radius, std::int64_t pixels);
-
-// Where the propagation takes its scratch memory. allocate returns a zero-filled block
-// of count * size bytes and never returns null (it throws or ends the call instead);
-// release takes back a block from allocate.
-struct ScratchAllocator {
-    void* (*allocate)(std::size_t count, std::size_t size);
-    void (*release)(void* block);
-};
 
 // Expands pixels in order of least accumulated cost from the seed, at most
 // ExpansionLimit(radius, rows * cols) of them. A tie goes to the pixel first in the
@@ -45,11 +37,14 @@ struct ScratchAllocator {
 //   dx, dy: rows*cols bytes each, zero-filled by the caller; on exit, for each reached
 //           pixel other than the seed, the column and the row step (-1, 0 or +1) to the
 //           pixel whose expansion gave it its cost; every other byte unchanged.
+//   scratch: where the scratch blocks come from; they must be zero-filled (a host's
+//           calloc).
 //   interrupt: asked now and then (null: never); when it says stop, the propagation
 //           releases its scratch and returns false, leaving the steps written so far.
 // Returns true when the propagation is complete.
 bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
                     std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
-                    const ScratchAllocator& scratch, mexgate::InterruptQuery interrupt = nullptr);
+                    const kernelkit::ScratchAllocator& scratch,
+                    kernelkit::InterruptQuery interrupt = nullptr);
 
 #endif

@@ -7,7 +7,7 @@
 
 #include "mex.h"
 #include "mexgate.hpp"
-#include "scratch_array.hpp"
+#include "scratch.hpp"
 #include "tridiagonal_thomas.hpp"
 
 namespace {
@@ -75,7 +75,7 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
 
     std::uint64_t unasked = 0;
     for (int k = slots; k < kFactors; ++k) unasked += sizes[k];
-    const auto scratch = mexgate::scratch_array<double>(unasked);
+    const kernelkit::ScratchArray<double> scratch(kernelkit::kProcessHeap, unasked);
     double* next = scratch.get();
     for (int k = slots; k < kFactors; ++k) {
         factors[k] = next;

@@ -1,6 +1,6 @@
 #include "tridiagonal_thomas.hpp"
 
-#include "scratch_array.hpp"
+#include "scratch.hpp"
 
 // The loops carry the value of the previous row in a local rather than reading
 // back what they just stored: the outputs may alias nothing, but the compiler
@@ -64,17 +64,17 @@ template <class Poll>
 
 bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, const double* c,
                                           double* l, double* d, double* u, std::uint64_t n,
-                                          mexgate::InterruptQuery interrupt) {
+                                          kernelkit::InterruptQuery interrupt) {
     if (n == 0) return true;
-    return mexgate::with_interrupt_poll(
+    return kernelkit::with_interrupt_poll(
         interrupt, kPollPeriod, [&](auto poll) { return Decompose(a, b, c, l, d, u, n, poll); });
 }
 
 bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
                                      const double* f, double* x, std::uint64_t n,
-                                     mexgate::InterruptQuery interrupt) {
+                                     kernelkit::InterruptQuery interrupt) {
     if (n == 0) return true;
-    const auto y = mexgate::scratch_array<double>(n);
-    return mexgate::with_interrupt_poll(
+    const kernelkit::ScratchArray<double> y(kernelkit::kProcessHeap, n);
+    return kernelkit::with_interrupt_poll(
         interrupt, kPollPeriod, [&](auto poll) { return Solve(l, d, u, f, x, y.get(), n, poll); });
 }

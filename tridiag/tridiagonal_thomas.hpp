@@ -23,7 +23,7 @@
 //   u: n - 1 doubles; on exit U(k, k+1), a copy of b.
 bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, const double* c,
                                           double* l, double* d, double* u, std::uint64_t n,
-                                          mexgate::InterruptQuery interrupt = nullptr);
+                                          kernelkit::InterruptQuery interrupt = nullptr);
 
 // Solves L*U*x = f with the factors above, by forward substitution into a scratch
 // array of n doubles taken from the process heap (std::bad_alloc when it cannot
@@ -36,6 +36,6 @@ bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, cons
 //   x: n doubles; on exit the solution, written from the last element to the first.
 bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
                                      const double* f, double* x, std::uint64_t n,
-                                     mexgate::InterruptQuery interrupt = nullptr);
+                                     kernelkit::InterruptQuery interrupt = nullptr);
 
 #endif

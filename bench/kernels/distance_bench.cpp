@@ -28,7 +28,7 @@
 // The earlier commit's kernel, built with its names prefixed (bench/CMakeLists.txt).
 template <class TVoxel, class TDistance>
 bool EarlierDistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
-                                mexgate::InterruptQuery interrupt);
+                                kernelkit::InterruptQuery interrupt);
 #endif
 
 namespace {

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
-#include <new>
 #include <random>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -14,20 +12,64 @@
 
 namespace {
 
-using Heap = CBinaryHeapMinSort<int, double>;
-using Base = CBinaryHeapSort<int, double>;
+using Entry = CBinaryHeapMinSort<int, double>::SHeapEntry;
 
-// One step of a scripted case: an insertion (plain, by ReplaceData, or one that
-// must throw because the heap is full) or an extraction with its expected
-// result (`found` false: the heap must be empty and the outputs untouched).
+// The shipped heap over slots of its own, with what the tests read of it: how many
+// entries it holds, the entries in array order, and whether they are in heap order.
+class TestHeap {
+public:
+    explicit TestHeap(int capacity) : slots_(capacity), heap_(slots_.data(), capacity) {}
+
+    // Throws, as the heap does, when it is full.
+    void Insert(int key, double value) {
+        heap_.Insert(key, value);
+        ++count_;
+    }
+    bool Extract(int* key, double* value) {
+        const bool found = heap_.Extract(key, value);
+        if (found) --count_;
+        return found;
+    }
+    bool IsEmpty() const { return heap_.IsEmpty(); }
+    bool IsFull() const { return heap_.IsFull(); }
+    std::int64_t Capacity() const { return heap_.Capacity(); }
+    int Count() const { return count_; }
+
+    // The slots moved whole to a block twice as large, as a remapping of their
+    // pages moves them.
+    void MoveToLargerBlock() {
+        std::vector<Entry> larger(2 * slots_.size());
+        std::copy(slots_.begin(), slots_.end(), larger.begin());
+        slots_.swap(larger);
+        heap_.Rebase(slots_.data(), static_cast<std::int64_t>(slots_.size()));
+    }
+
+    std::vector<Entry> Snapshot() const { return {slots_.begin(), slots_.begin() + count_}; }
+
+    // No entry has a strictly smaller value than its parent.
+    bool IsHeapOrdered() const {
+        for (int i = 1; i < count_; ++i) {
+            if (slots_[(i - 1) / 2].value > slots_[i].value) return false;
+        }
+        return true;
+    }
+
+private:
+    std::vector<Entry> slots_;
+    CBinaryHeapMinSort<int, double> heap_;
+    int count_ = 0;
+};
+
+// One step of a scripted case: an insertion (plain, or one that must throw
+// because the heap is full) or an extraction with its expected result (`found`
+// false: the heap must be empty and the outputs untouched).
 struct Op {
-    enum Kind { kInsert, kReplace, kInsertFull, kExtract } kind;
+    enum Kind { kInsert, kInsertFull, kExtract } kind;
     int key;
     double value;
     bool found = true;
 };
 Op Ins(int k, double v) { return {Op::kInsert, k, v}; }
-Op Rep(int k, double v) { return {Op::kReplace, k, v}; }
 Op Full(int k, double v) { return {Op::kInsertFull, k, v}; }
 Op Out(int k, double v) { return {Op::kExtract, k, v}; }
 Op None() { return {Op::kExtract, 0, 0.0, false}; }
@@ -38,13 +80,7 @@ struct ScriptCase {
     std::vector<Op> ops;
 };
 
-std::vector<Heap::SHeapEntry> Snapshot(const Heap& h) {
-    std::vector<Heap::SHeapEntry> s;
-    for (std::int64_t i = 0; i < h.Count(); ++i) s.push_back(h.At(i));
-    return s;
-}
-
-bool SameEntries(const std::vector<Heap::SHeapEntry>& a, const std::vector<Heap::SHeapEntry>& b) {
+bool SameEntries(const std::vector<Entry>& a, const std::vector<Entry>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& x, const auto& y) {
         return x.key == y.key && x.value == y.value;
     });
@@ -54,32 +90,27 @@ class Script : public testing::TestWithParam<ScriptCase> {};
 
 TEST_P(Script, ExtractsInTheOrderOfTheSiftRules) {
     const ScriptCase& c = GetParam();
-    Heap heap(c.capacity);
-    Base& base = heap;  // every operation goes through the interface
-    EXPECT_TRUE(base.IsEmpty());
+    TestHeap heap(c.capacity);
+    EXPECT_TRUE(heap.IsEmpty());
     int live = 0;
     for (size_t step = 0; step < c.ops.size(); ++step) {
         const Op& op = c.ops[step];
         SCOPED_TRACE(testing::Message() << "step " << step);
         switch (op.kind) {
             case Op::kInsert:
-                base.Insert(op.key, op.value);
-                ++live;
-                break;
-            case Op::kReplace:
-                base.ReplaceData(op.key, op.value);
+                heap.Insert(op.key, op.value);
                 ++live;
                 break;
             case Op::kInsertFull: {
-                const auto before = Snapshot(heap);
-                EXPECT_THROW(base.Insert(op.key, op.value), std::exception);
-                EXPECT_TRUE(SameEntries(before, Snapshot(heap)));
+                const auto before = heap.Snapshot();
+                EXPECT_THROW(heap.Insert(op.key, op.value), std::exception);
+                EXPECT_TRUE(SameEntries(before, heap.Snapshot()));
                 break;
             }
             case Op::kExtract: {
                 int key = -99;
                 double value = -99.0;
-                ASSERT_EQ(base.Extract(&key, &value), op.found);
+                ASSERT_EQ(heap.Extract(&key, &value), op.found);
                 if (op.found) --live;
                 EXPECT_EQ(key, op.found ? op.key : -99);
                 EXPECT_EQ(value, op.found ? op.value : -99.0);
@@ -87,7 +118,7 @@ TEST_P(Script, ExtractsInTheOrderOfTheSiftRules) {
             }
         }
         EXPECT_EQ(heap.Count(), live);
-        EXPECT_EQ(base.IsEmpty(), live == 0);
+        EXPECT_EQ(heap.IsEmpty(), live == 0);
         EXPECT_TRUE(heap.IsHeapOrdered());
     }
 }
@@ -121,39 +152,30 @@ INSTANTIATE_TEST_SUITE_P(
                    {Ins(1, 1.0), Ins(2, 2.0), Full(3, 0.0), Out(1, 1.0), Ins(3, 0.0), Full(4, 0.0),
                     Out(3, 0.0), Out(2, 2.0), None()}},
         ScriptCase{"capacity_zero", 0, {None(), Full(1, 1.0), None()}},
-        ScriptCase{"replace_keeps_old_entry",
-                   8,
-                   {Ins(7, 5.0), Rep(7, 1.0), Out(7, 1.0), Out(7, 5.0), None()}},
+        ScriptCase{
+            "same_key_twice", 8, {Ins(7, 5.0), Ins(7, 1.0), Out(7, 1.0), Out(7, 5.0), None()}},
         ScriptCase{"empty_again_after_drain",
                    4,
                    {None(), Ins(5, 0.5), Out(5, 0.5), None(), Ins(6, -1.0), Ins(7, -2.0),
                     Out(7, -2.0), Out(6, -1.0), None()}}),
     [](const auto& info) { return info.param.name; });
 
-TEST(HeapConstruction, NegativeCapacityFailsTheAllocation) {
-    EXPECT_THROW(Heap(-1), std::bad_alloc);
-}
-
 // A heap whose slots move whole to a larger block (as a remapping of their pages
 // moves them) goes on exactly as one that had the larger capacity from the
 // start (tied values make any reordering visible).
 TEST(HeapGrowth, RebasedHeapKeepsTheArrayAndTheOrder) {
-    std::vector<Heap::SHeapEntry> block(4);
-    Heap grown(block.data(), 4), roomy(64);
+    TestHeap grown(4), roomy(64);
     const double values[] = {1.0, 0.5, 1.0, 0.5, 1.0, 0.5, 0.25, 1.0, 0.5, 0.25};
     int key = 0;
     for (const double v : values) {
         if (grown.IsFull()) {
-            const auto before = Snapshot(grown);
-            std::vector<Heap::SHeapEntry> larger(2 * block.size());
-            std::copy(block.begin(), block.end(), larger.begin());
-            block.swap(larger);
-            grown.Rebase(block.data(), static_cast<int>(block.size()));
-            ASSERT_TRUE(SameEntries(before, Snapshot(grown)));
+            const auto before = grown.Snapshot();
+            grown.MoveToLargerBlock();
+            ASSERT_TRUE(SameEntries(before, grown.Snapshot()));
         }
         grown.Insert(key, v);
         roomy.Insert(key++, v);
-        ASSERT_TRUE(SameEntries(Snapshot(grown), Snapshot(roomy)));
+        ASSERT_TRUE(SameEntries(grown.Snapshot(), roomy.Snapshot()));
     }
     EXPECT_EQ(grown.Capacity(), 16);
     int k = 0, rk = 0;
@@ -166,8 +188,6 @@ TEST(HeapGrowth, RebasedHeapKeepsTheArrayAndTheOrder) {
     EXPECT_TRUE(grown.IsEmpty());
 }
 
-static_assert(std::has_virtual_destructor_v<Base>, "a heap is deleted through its interface");
-
 // Random operations with many tied values, checked after every step against a
 // model (a sorted list: the value that comes out must be a least one and the
 // pair must be present) and against the reference heap (reference_transform.hpp),
@@ -177,7 +197,7 @@ TEST(HeapRandom, MatchesModelAndReference) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 rng(seed);
         const int capacity = std::uniform_int_distribution<int>(1, 70)(rng);
-        Heap heap(capacity);
+        TestHeap heap(capacity);
         reference::MinHeap oracle(capacity);
         std::vector<std::pair<double, int>> model;  // (value, key), unordered
         std::uniform_int_distribution<int> pick(0, 9), key_of(0, 20), tier(0, 6);
@@ -188,16 +208,12 @@ TEST(HeapRandom, MatchesModelAndReference) {
             const int key = key_of(rng);
             if (action < 5) {
                 if (static_cast<int>(model.size()) == capacity) {
-                    const auto before = Snapshot(heap);
+                    const auto before = heap.Snapshot();
                     ASSERT_THROW(heap.Insert(key, value), std::exception);
                     ASSERT_THROW(oracle.Insert(key, value), std::exception);
-                    ASSERT_TRUE(SameEntries(before, Snapshot(heap)));
+                    ASSERT_TRUE(SameEntries(before, heap.Snapshot()));
                 } else {
-                    if (action == 0) {
-                        heap.ReplaceData(key, value);
-                    } else {
-                        heap.Insert(key, value);
-                    }
+                    heap.Insert(key, value);
                     oracle.Insert(key, value);
                     model.emplace_back(value, key);
                 }
@@ -225,16 +241,15 @@ TEST(HeapRandom, MatchesModelAndReference) {
     }
 }
 
-// Thousands of entries with three distinct values, in storage the caller owns:
-// deep sifts through long runs of equal values must pick the same entries as the
-// reference heap (reference_transform.hpp), through filling, draining and a mix of both.
+// Thousands of entries with three distinct values: deep sifts through long runs of equal values
+// must pick the same entries as the reference heap (reference_transform.hpp), through filling,
+// draining and a mix of both.
 TEST(HeapRandom, DeepHeapsWithFewValuesMatchReference) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         std::mt19937 rng(seed);
         const int capacity = std::uniform_int_distribution<int>(2000, 9000)(rng);
-        std::vector<Heap::SHeapEntry> storage(capacity);
-        Heap heap(storage.data(), capacity);
+        TestHeap heap(capacity);
         reference::MinHeap oracle(capacity);
         std::uniform_int_distribution<int> tier(0, 2), pick(0, 3);
         auto extract_both = [&] {

@@ -18,6 +18,7 @@
 
 #include "distance_transform_3d.hpp"
 #include "memory_room.hpp"
+#include "never_interrupted.hpp"
 #include "reference_transform.hpp"
 
 namespace {
@@ -42,9 +43,6 @@ private:
     std::size_t bytes_;
     T* data_;
 };
-
-// Asked by the polled transform (the one that ships) and never says stop.
-bool NeverInterrupted() { return false; }
 
 TEST(DistanceTransform, IndexesVolumesBeyondTwoToThe31) {
     const int d0 = 429496800;

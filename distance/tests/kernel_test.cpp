@@ -32,7 +32,7 @@ struct Volume {
     }
 };
 
-std::vector<double> Transform(const Volume& vol, mexgate::InterruptQuery interrupt = nullptr) {
+std::vector<double> Transform(const Volume& vol, kernelkit::InterruptQuery interrupt = nullptr) {
     std::vector<double> d(vol.v.size(), kUntouched);
     const bool complete =
         DistanceTransform3D<unsigned char, double>(vol.v.data(), d.data(), vol.dims, interrupt);

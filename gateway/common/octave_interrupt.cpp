@@ -14,7 +14,7 @@ bool octave_interrupt_pending() { return octave_interrupt_state > 0; }
 
 }  // namespace
 
-mexgate::InterruptQuery mexgate::host_interrupt_query() { return &octave_interrupt_pending; }
+kernelkit::InterruptQuery mexgate::host_interrupt_query() { return &octave_interrupt_pending; }
 
 void mexgate::end_with_pending_octave_interrupt() {
     if (octave_interrupt_pending()) octave_quit();

@@ -36,8 +36,8 @@ void* look_up() {
 
 }  // namespace
 
-mexgate::InterruptQuery mexgate::host_interrupt_query() {
-    return reinterpret_cast<mexgate::InterruptQuery>(look_up());
+kernelkit::InterruptQuery mexgate::host_interrupt_query() {
+    return reinterpret_cast<kernelkit::InterruptQuery>(look_up());
 }
 
 // An interrupted call ends with the plug-in's own error, "<plugin>:interrupted".

@@ -1,7 +1,7 @@
 // For the kernels' tests: a query that makes a kernel run its polled loops (the ones
 // that ship) and never says stop.
-#ifndef KERNEL_TESTS_NEVER_INTERRUPTED_HPP
-#define KERNEL_TESTS_NEVER_INTERRUPTED_HPP
+#ifndef TESTS_SUPPORT_NEVER_INTERRUPTED_HPP
+#define TESTS_SUPPORT_NEVER_INTERRUPTED_HPP
 
 inline bool NeverInterrupted() { return false; }
 

@@ -1,11 +1,12 @@
-// Scratch memory of the distance transform, taken from the system in pages:
-// blocks that grow without moving a byte of what they hold.
-#ifndef DISTANCE_MARCH_MEMORY_HPP
-#define DISTANCE_MARCH_MEMORY_HPP
+// Scratch memory taken from the system in pages: blocks that grow without
+// copying a byte of what they hold. The one place of the kernels' layer that
+// maps memory.
+#ifndef KERNELKIT_PAGE_BLOCK_HPP
+#define KERNELKIT_PAGE_BLOCK_HPP
 
 #include <cstddef>
 
-namespace march_memory {
+namespace kernelkit {
 
 // Zero-filled memory in whole pages that can grow and keeps its contents when it
 // does. Only what has been asked for takes address space and commit charge
@@ -39,6 +40,6 @@ private:
     std::size_t reserved_;  // address space held for growth in place (Windows), else size_
 };
 
-}  // namespace march_memory
+}  // namespace kernelkit
 
 #endif

@@ -1,4 +1,4 @@
-#include "march_memory.hpp"
+#include "page_block.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -20,7 +20,7 @@
 #error "no page blocks for this system"
 #endif
 
-namespace march_memory {
+namespace kernelkit {
 namespace {
 
 // Blocks come in whole granules: Windows reserves address space in 64 KiB
@@ -123,4 +123,4 @@ void PageBlock::Grow(std::size_t bytes) {
 
 #endif
 
-}  // namespace march_memory
+}  // namespace kernelkit

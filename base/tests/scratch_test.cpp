@@ -1,0 +1,115 @@
+#include "scratch.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <vector>
+
+namespace {
+
+using kernelkit::PageBlock;
+using kernelkit::ScratchAllocator;
+using kernelkit::ScratchArray;
+
+// An allocator that records what it is asked, and refuses when told to.
+struct Ledger {
+    std::vector<std::size_t> counts;  // of each allocate
+    std::vector<void*> released;
+    bool refuse = false;
+};
+Ledger ledger;
+
+void* LedgerAllocate(std::size_t count, std::size_t size) {
+    if (ledger.refuse) throw std::bad_alloc();
+    ledger.counts.push_back(count);
+    return ::operator new(count* size);
+}
+void LedgerRelease(void* block) {
+    ledger.released.push_back(block);
+    ::operator delete(block);
+}
+constexpr ScratchAllocator kLedger{&LedgerAllocate, &LedgerRelease};
+
+class ScratchArrayTest : public testing::Test {
+protected:
+    void SetUp() override { ledger = Ledger{}; }
+};
+
+TEST_F(ScratchArrayTest, TakesOneBlockAndReleasesItOnce) {
+    void* block = nullptr;
+    {
+        const ScratchArray<double> a(kLedger, 5);
+        block = a.get();
+        ASSERT_NE(block, nullptr);
+        EXPECT_EQ(ledger.counts, std::vector<std::size_t>{5});
+        EXPECT_TRUE(ledger.released.empty());
+    }
+    EXPECT_EQ(ledger.released, std::vector<void*>{block});
+}
+
+TEST_F(ScratchArrayTest, NoElementsAsksNothing) {
+    {
+        const ScratchArray<double> a(kLedger, 0);
+        EXPECT_EQ(a.get(), nullptr);
+    }
+    EXPECT_TRUE(ledger.counts.empty());
+    EXPECT_TRUE(ledger.released.empty());
+}
+
+// The first count whose bytes size_t cannot hold (on a 32-bit platform a count that
+// a large system of equations reaches): refused, not cut short to a smaller block.
+TEST_F(ScratchArrayTest, CountPastSizeTIsRefusedBeforeAnyRequest) {
+    const std::uint64_t past =
+        std::uint64_t{std::numeric_limits<std::size_t>::max() / sizeof(double)} + 1;
+    EXPECT_THROW((ScratchArray<double>(kLedger, past)), std::bad_alloc);
+    EXPECT_TRUE(ledger.counts.empty());
+}
+
+TEST_F(ScratchArrayTest, RefusalPassesThroughWithNothingToRelease) {
+    ledger.refuse = true;
+    EXPECT_THROW((ScratchArray<double>(kLedger, 1)), std::bad_alloc);
+    EXPECT_TRUE(ledger.released.empty());
+}
+
+// Blocks of count * size bytes, which the sanitized build checks.
+TEST(ProcessHeapScratch, GivesWholeArrays) {
+    const ScratchArray<double> a(kernelkit::kProcessHeap, 1000);
+    for (int i = 0; i < 1000; ++i) a[i] = i;
+    EXPECT_EQ(a[999], 999.0);
+}
+
+bool AllZero(const unsigned char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) {
+        if (p[i] != 0) return false;
+    }
+    return true;
+}
+
+// Growing by a factor of thousands, in two steps, keeps every byte written and
+// adds only zeros; the size is whole pages, at least what was asked.
+TEST(PageBlock, GrowsKeepingItsContentsAndAddingZeros) {
+    constexpr std::size_t kFirst = 1000, kLimit = std::size_t{16} << 20;
+    PageBlock block(kFirst, kLimit);
+    ASSERT_GE(block.size(), kFirst);
+    auto* bytes = static_cast<unsigned char*>(block.data());
+    ASSERT_TRUE(AllZero(bytes, block.size()));
+    for (std::size_t i = 0; i < block.size(); ++i)
+        bytes[i] = static_cast<unsigned char>(i % 251 + 1);
+    std::vector<unsigned char> written(bytes, bytes + block.size());
+
+    for (const std::size_t larger : {std::size_t{300} << 10, kLimit}) {
+        const std::size_t before = block.size();
+        block.Grow(larger);
+        ASSERT_GE(block.size(), larger);
+        bytes = static_cast<unsigned char*>(block.data());
+        EXPECT_EQ(std::memcmp(bytes, written.data(), written.size()), 0);
+        EXPECT_TRUE(AllZero(bytes + before, block.size() - before));
+        written.assign(bytes, bytes + block.size());
+    }
+}
+
+}  // namespace
