@@ -158,16 +158,6 @@ function(_mex_package_index file)
                ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX.in)
 endfunction()
 
-# The summary of a plug-in's help file: its first line, "% <name> - <summary>".
-function(mex_help_summary name help out)
-  file(STRINGS ${help} first LIMIT_COUNT 1)
-  if(NOT first MATCHES "^[%#]+ ${name} - (.+)$")
-    message(FATAL_ERROR "${help}: the first line must be '% ${name} - <summary>', the "
-      "plug-in's line in Contents.m (is '${first}')")
-  endif()
-  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
-endfunction()
-
 # Contents.m, the one line per plug-in that `help <folder>` lists, from the first
 # line of each help file, for the install folder and the package; its self-test
 # names every plug-in of the build.
