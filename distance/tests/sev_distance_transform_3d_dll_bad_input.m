@@ -1,15 +1,6 @@
 ## model = sev_distance_transform_3d_dll_bad_input ()
-## The bad-input model of sev_distance_transform_3d_dll: what its help text documents for any call,
-## for tests/robustness/bad_input_matrix.m:
-##   model.base (n)               valid arguments for a call of n (0 to 5), into which
-##                                the matrix puts the bad ones
-##   [expected, outputs] = model.expect (args, nout)
-##                                the documented error {mnemonic, message} ({} for a
-##                                result) and how many outputs the call form sets
-##   model.check (args, out)      fails unless the outputs of a call that succeeded
-##                                are what the help text says
-##   model.memory_cases ()        calls whose memory cannot be had: rows of inputs,
-##                                outputs asked for, and the address space left them
+## The bad-input model of sev_distance_transform_3d_dll: what its help text documents for any call
+## (tests/robustness/bad_input_matrix.m says what each field is).
 function model = sev_distance_transform_3d_dll_bad_input ()
   model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
                   "memory_cases", @memory_cases);

@@ -6,6 +6,18 @@ addpath (fileparts (mfilename ("fullpath")));  # the models' shared helpers
 ## documents for it: its result (class, size, and what the values must satisfy)
 ## or its own error, identifier and message (more outputs than a call form has
 ## included). The process must survive all of it.
+##
+## What each plug-in documents is its model, the struct that
+## <folder>/tests/<plug-in>_bad_input.m returns:
+##   model.base (n)               valid arguments for a call of n (0 to 5), into which
+##                                the matrix puts the bad ones
+##   [expected, outputs] = model.expect (args, nout)
+##                                the documented error {mnemonic, message} ({} for a
+##                                result) and how many outputs the call form sets
+##   model.check (args, out)      fails unless the outputs of a call that succeeded
+##                                are what the help text says
+##   model.memory_cases ()        calls whose memory cannot be had: rows of inputs,
+##                                outputs asked for, and the address space left them
 
 function ok = ends_with (text, suffix)
   ok = numel (text) >= numel (suffix) && strcmp (text(end-numel (suffix)+1:end), suffix);
