@@ -4,9 +4,10 @@
 ## Where things are and how much to measure, from the environment that
 ## bench/run.sh sets: BENCH_PLUGINS (the .oct plug-ins), BENCH_MEX_PLUGINS (the
 ## .mex plug-ins), BENCH_DRIVERS (the suite's programs, mex_floor and oct_floor), BENCH_OUT (RESULTS.md and the plots),
-## BENCH_TMP (scratch files), BENCH_SIZE ("tiny" for a quick run), BENCH_ONLY
-## (a comma-separated subset of boundary, distance, pathmap, tridiag). here
-## is the suite's folder.
+## BENCH_TMP (scratch files), BENCH_SIZE ("tiny" for a quick run),
+## BENCH_SCRIPTS (the folders of the plug-ins' scripts, <folder>/bench, each with
+## bench_<folder>.m), BENCH_ONLY (a comma-separated subset of those plug-in
+## folders' names). here is the suite's folder.
 function cfg = bench_config (here)
   cfg.here = here;
   cfg.plugins = getenv ("BENCH_PLUGINS");
@@ -16,9 +17,10 @@ function cfg = bench_config (here)
   cfg.tmp = getenv ("BENCH_TMP");
   cfg.python = "/usr/bin/python3";     # Debian's, whose packages hold the peers
   cfg.tiny = strcmp (getenv ("BENCH_SIZE"), "tiny");
+  cfg.scripts = strsplit (getenv ("BENCH_SCRIPTS"), ",");
   cfg.only = strsplit (getenv ("BENCH_ONLY"), ",");
   if (isempty (getenv ("BENCH_ONLY")))
-    cfg.only = {"boundary", "distance", "pathmap", "tridiag"};
+    cfg.only = cellfun (@folder_name, cfg.scripts, "UniformOutput", false);
   endif
   if (cfg.tiny)
     cfg.runs = [3 3];
@@ -33,6 +35,11 @@ function cfg = bench_config (here)
     cfg.orders = {10 .^ (2:7), 10 .^ (2:6)};
     cfg.photo = "/usr/lib/python3/dist-packages/skimage/data/retina.jpg";
   endif
+endfunction
+
+## The name of the plug-in folder whose scripts are in DIR (<folder>/bench).
+function name = folder_name (dir)
+  [~, name] = fileparts (fileparts (dir));
 endfunction
 
 ## Puts on the path a copy of each .mex plug-in named <name>_mex, so that both

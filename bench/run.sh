@@ -14,5 +14,7 @@ mkdir -p "$out" "$suite/tmp"
 # Everything on one thread: the plug-ins use one, and an idle OpenBLAS pool
 # would spin beside them.
 export OPENBLAS_NUM_THREADS=1 OMP_NUM_THREADS=1
-BENCH_PLUGINS=$build/octave BENCH_MEX_PLUGINS=$build/octave-mex BENCH_DRIVERS=$suite BENCH_OUT=$out BENCH_TMP=$suite/tmp \
+# The plug-ins' scripts, as the build lists them (bench/CMakeLists.txt).
+scripts=$(paste -sd, "$suite/scripts")
+BENCH_SCRIPTS=$scripts BENCH_PLUGINS=$build/octave BENCH_MEX_PLUGINS=$build/octave-mex BENCH_DRIVERS=$suite BENCH_OUT=$out BENCH_TMP=$suite/tmp \
   octave-cli --norc --no-history --no-window-system "$here/run_bench.m"

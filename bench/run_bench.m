@@ -6,7 +6,7 @@
 here = fileparts (mfilename ("fullpath"));
 source (fullfile (here, "bench_common.m"));
 cfg = bench_config (here);
-addpath (here, cfg.plugins, cfg.drivers);
+addpath (here, cfg.plugins, cfg.drivers, cfg.scripts{:});
 add_mex_copies (cfg);
 pkg load image
 warning ("off", "Octave:gnuplot-graphics");

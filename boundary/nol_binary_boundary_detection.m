@@ -1,3 +1,5 @@
+% nol_binary_boundary_detection - Boundary voxels of one label in a 3-D uint8 volume.
+%
 % B = nol_binary_boundary_detection (V)
 % B = nol_binary_boundary_detection (V, label)
 %

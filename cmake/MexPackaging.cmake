@@ -176,9 +176,31 @@ function(_mex_package_index file)
                ${PROJECT_SOURCE_DIR}/packaging/octave/INDEX.in)
 endfunction()
 
-# Contents.m, the one line per plug-in that `help <folder>` lists, for the install
-# folder and the package.
+# Contents.m, the one line per plug-in that `help <folder>` lists, from the first
+# line of each help file, for the install folder and the package; its self-test
+# names every plug-in of the build.
 function(mex_install_contents)
+  get_target_property(plugins mex_plugins MEX_NAMES)
+  set(width 0)
+  foreach(name ${plugins})
+    string(LENGTH ${name} length)
+    if(length GREATER width)
+      set(width ${length})
+    endif()
+  endforeach()
+  set(MEX_CONTENTS_LINES)
+  set(names)
+  foreach(name ${plugins})
+    get_property(help GLOBAL PROPERTY MEX_PLUGIN_${name}_HELP)
+    mex_help_summary(${name} ${help} summary)
+    string(LENGTH ${name} length)
+    math(EXPR pad "${width} - ${length}")
+    string(REPEAT " " ${pad} spaces)
+    string(APPEND MEX_CONTENTS_LINES "%   ${name}${spaces} - ${summary}\n")
+    list(APPEND names "\"${name}\"")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${help})
+  endforeach()
+  list(JOIN names ", " MEX_CONTENTS_NAMES)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/Contents.m.in ${CMAKE_BINARY_DIR}/Contents.m @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/Contents.m DESTINATION ${MEX_INSTALL_DIR})
 endfunction()

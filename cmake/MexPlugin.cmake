@@ -17,6 +17,10 @@
 #     with the help file copied beside each; install rules and the Octave package
 #     come from cmake/MexPackaging.cmake. Built on Windows, the MATLAB flavour is the
 #     .mexw64; built on macOS, it is a .mexmaca64 (arm64) or .mexmaci64 (x86_64) bundle.
+#   mex_check_plugin_folder(<folder>)
+#     after the folder's add_subdirectory: stops the configure step, naming the folder
+#     and the piece, unless the folder declared one plug-in and holds every piece that
+#     the shared test layers take from it (see the function).
 # The kernels and plug-ins link mex_build_options and mex_shipped_options
 # (cmake/MexBuildOptions.cmake).
 #
@@ -26,8 +30,10 @@
 # for whatever needs the list (the tests, the fuzz targets, the Octave package).
 add_custom_target(mex_plugins)
 add_custom_target(octave_plugins)
-# The names for a test's environment, comma-separated (tests/octave/plugin_names.m).
-set(MEX_PLUGINS_ENVIRONMENT "MEX_PLUGINS=$<JOIN:$<TARGET_PROPERTY:mex_plugins,MEX_NAMES>,$<COMMA>>")
+# The names and source folders for a test's environment, comma-separated
+# (tests/octave/plugin_names.m, tests/octave/plugin_folder.m).
+set(MEX_PLUGINS_ENVIRONMENT "MEX_PLUGINS=$<JOIN:$<TARGET_PROPERTY:mex_plugins,MEX_NAMES>,$<COMMA>>"
+    "MEX_PLUGIN_FOLDERS=${PROJECT_SOURCE_DIR}/$<JOIN:$<TARGET_PROPERTY:mex_plugins,MEX_FOLDERS>,$<COMMA>${PROJECT_SOURCE_DIR}/>")
 
 # arm64 macOS loads no unsigned code. Apple's ld signs what it links for arm64
 # (ad hoc) unless told not to; other linkers may not, so a plug-in that carries no
@@ -184,3 +190,65 @@ function(add_mex_plugin name)
   endif()
 endfunction()
 
+
+# The summary of a plug-in's help file: its first line, "% <name> - <summary>" (the
+# plug-in's line in Contents.m); empty when the line is not of that form.
+function(mex_help_summary name help out)
+  set(summary "")
+  if(EXISTS ${help})
+    file(STRINGS ${help} first LIMIT_COUNT 1)
+    if(first MATCHES "^[%#]+ ${name} - (.+)$")
+      set(summary "${CMAKE_MATCH_1}")
+    endif()
+  endif()
+  set(${out} "${summary}" PARENT_SCOPE)
+endfunction()
+
+function(_mex_folder_lacks folder name piece)
+  message(FATAL_ERROR "Plug-in folder '${folder}' (${name}) lacks ${piece}. Every plug-in "
+    "folder holds its help file, its refused calls, its out-of-memory scenarios, its "
+    "bad-input model and its fuzz target and seeds (README.md, Layout).")
+endfunction()
+
+# The rows of a table of refused calls, each of which must name the plug-in.
+function(_mex_check_refusal_rows folder name)
+  set(table ${PROJECT_SOURCE_DIR}/${folder}/tests/refusals.txt)
+  set(piece "refusal rows (${folder}/tests/refusals.txt, rows '${name} | ...')")
+  if(NOT EXISTS ${table})
+    _mex_folder_lacks(${folder} ${name} "${piece}")
+  endif()
+  file(STRINGS ${table} rows REGEX "^[ \t]*[^# \t]")
+  if(NOT rows)
+    _mex_folder_lacks(${folder} ${name} "${piece}")
+  endif()
+  foreach(row IN LISTS rows)
+    if(NOT row MATCHES "^[ \t]*${name}[ \t]*\\|")
+      message(FATAL_ERROR "Plug-in folder '${folder}' (${name}): a row of "
+        "${folder}/tests/refusals.txt names another plug-in: ${row}")
+    endif()
+  endforeach()
+endfunction()
+
+function(mex_check_plugin_folder folder)
+  get_target_property(folders mex_plugins MEX_FOLDERS)
+  get_target_property(names mex_plugins MEX_NAMES)
+  list(FIND folders ${folder} index)
+  if(index EQUAL -1)
+    _mex_folder_lacks(${folder} "no plug-in" "a plug-in: its CMakeLists.txt calls no add_mex_plugin")
+  endif()
+  list(GET names ${index} name)
+  set(tests ${PROJECT_SOURCE_DIR}/${folder}/tests)
+  mex_help_summary(${name} ${PROJECT_SOURCE_DIR}/${folder}/${name}.m summary)
+  if(NOT summary)
+    _mex_folder_lacks(${folder} ${name}
+      "a help file whose first line is '% ${name} - <summary>' (${folder}/${name}.m)")
+  endif()
+  _mex_check_refusal_rows(${folder} ${name})
+  set(files out_of_memory.cpp ${name}_bad_input.m fuzz.cpp fuzz_seeds.cpp)
+  set(pieces "an out-of-memory scenario" "a bad-input model" "a fuzz target" "fuzz seeds")
+  foreach(file piece IN ZIP_LISTS files pieces)
+    if(NOT EXISTS ${tests}/${file})
+      _mex_folder_lacks(${folder} ${name} "${piece} (${folder}/tests/${file})")
+    endif()
+  endforeach()
+endfunction()

@@ -1,3 +1,5 @@
+% sev_distance_transform_3d_dll - Distance map of a 3-D uint8 volume by fast marching.
+%
 % D = sev_distance_transform_3d_dll (BW)
 %
 % Distance map of a 3-D uint8 volume by fast marching.

@@ -1,3 +1,5 @@
+% seeded_path_map - Least-cost paths to a seed pixel over a 2-D cost image.
+%
 % [dx, dy] = seeded_path_map (I, x, y)
 % [dx, dy] = seeded_path_map (I, x, y, r)
 %

@@ -257,10 +257,10 @@ pkg_install() {
   rm -rf "$ROOT$inside"
   mkdir -p "$ROOT$inside/pkg"
   cp "${tarballs[0]}" "$ROOT$inside/"
-  # The test scripts and what they read: tests/octave's helpers, tests/refusals.txt,
-  # LICENSE, each plug-in's tests/octave_test.m.
-  (cd "$src" && cp -r --parents tests/octave tests/refusals.txt LICENSE \
-    ./*/tests/octave_test.m "$ROOT$inside/")
+  # The test scripts and what they read: tests/octave's helpers, LICENSE, each
+  # plug-in's tests/octave_test.m and tests/refusals.txt.
+  (cd "$src" && cp -r --parents tests/octave LICENSE ./*/tests/octave_test.m \
+    ./*/tests/refusals.txt "$ROOT$inside/")
   echo "  processor in the root: $(in_root uname -m)" >&3
   octave_in_root "pkg ('install', '-local', '$(basename "${tarballs[0]}")');"
   # The .oct files land in one folder named for the host triplet and Octave's API.
@@ -290,8 +290,12 @@ pkg_test() {
 }
 
 octave_test() {
+  # The plug-ins and their folders in the root, as CTest gives them (the build's list).
+  local names folders
+  names=$(cut -d' ' -f1 "$src/build-arm64/plugins" | paste -sd,)
+  folders=$(sed "s|^[^ ]* |$inside/|" "$src/build-arm64/plugins" | paste -sd,)
   in_root MEX_OCTAVE_DIR="$(cat "$WORK/archdir")" MEX_OCTAVE_EXT=.oct \
-    MEX_OCTAVE_TEST_LIB="$inside/tests/octave" \
+    MEX_OCTAVE_TEST_LIB="$inside/tests/octave" MEX_PLUGINS="$names" MEX_PLUGIN_FOLDERS="$folders" \
     octave-cli --norc --no-history --no-window-system "$1"
 }
 

@@ -1,3 +1,5 @@
+% sev_tridiagonal_Thomas - Tridiagonal factors and solutions by the Thomas algorithm.
+%
 % [l, d, u] = sev_tridiagonal_Thomas (a, b, c)
 % x = sev_tridiagonal_Thomas (l, d, u, f)
 %

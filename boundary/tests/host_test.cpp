@@ -31,74 +31,6 @@ size_t Marked(const mxArray* mask) {
     return n;
 }
 
-struct Refusal {
-    const char* name;
-    mxClassID classid;
-    std::vector<int> dims;
-    const char* identifier;
-    const char* message;
-};
-
-class Refusals : public testing::TestWithParam<Refusal> {};
-
-TEST_P(Refusals, RaiseBeforeCreatingAnything) {
-    const Refusal& c = GetParam();
-    Array input = testhost::numeric(c.classid, c.dims);
-    auto r = testhost::plugin_under_test().call(1, {input.get()});
-    ASSERT_TRUE(r.raised);
-    EXPECT_EQ(r.identifier, c.identifier);
-    EXPECT_EQ(r.message, c.message);
-    EXPECT_FALSE(r.allocated());
-    EXPECT_EQ(r.outputs[0], nullptr);
-}
-
-INSTANTIATE_TEST_SUITE_P(Inputs, Refusals,
-                         testing::Values(Refusal{"double3d",
-                                                 mxDOUBLE_CLASS,
-                                                 {5, 5, 5},
-                                                 "nol_binary_boundary_detection:notUint8",
-                                                 "Input binary image must be of uint8."},
-                                         Refusal{"double2d_class_first",
-                                                 mxDOUBLE_CLASS,
-                                                 {5, 5},
-                                                 "nol_binary_boundary_detection:notUint8",
-                                                 "Input binary image must be of uint8."},
-                                         Refusal{"int8",
-                                                 mxINT8_CLASS,
-                                                 {5, 5, 5},
-                                                 "nol_binary_boundary_detection:notUint8",
-                                                 "Input binary image must be of uint8."},
-                                         Refusal{"logical",
-                                                 mxLOGICAL_CLASS,
-                                                 {5, 5, 5},
-                                                 "nol_binary_boundary_detection:notUint8",
-                                                 "Input binary image must be of uint8."},
-                                         Refusal{"uint8_2d",
-                                                 mxUINT8_CLASS,
-                                                 {5, 5},
-                                                 "nol_binary_boundary_detection:not3D",
-                                                 "Input data must be 3-dimensional."},
-                                         Refusal{"uint8_trailing_singleton",
-                                                 mxUINT8_CLASS,
-                                                 {5, 5, 1},
-                                                 "nol_binary_boundary_detection:not3D",
-                                                 "Input data must be 3-dimensional."},
-                                         Refusal{"uint8_4d",
-                                                 mxUINT8_CLASS,
-                                                 {3, 3, 3, 2},
-                                                 "nol_binary_boundary_detection:not3D",
-                                                 "Input data must be 3-dimensional."}),
-                         [](const testing::TestParamInfo<Refusal>& info) {
-                             return info.param.name;
-                         });
-
-TEST(BoundaryHost, NoInputsIsRefusedWithoutReadingAnything) {
-    auto r = testhost::plugin_under_test().call(1, {});
-    ASSERT_TRUE(r.raised);
-    EXPECT_EQ(r.identifier, "nol_binary_boundary_detection:usage");
-    EXPECT_EQ(r.calls, std::vector<std::string>{"mexErrMsgIdAndTxt"});
-}
-
 TEST(BoundaryHost, OutputIsUint8OfTheInputShapeAndInputIsUnchanged) {
     Array v = ShellVolume();
     Array before = ShellVolume();
@@ -160,7 +92,7 @@ TEST(BoundaryHost, LabelOfAnotherClassIsReadAsItsValue) {
     EXPECT_EQ(Marked(r.outputs[0].get()), 26u);
 }
 
-// Labels and outputs refused, and volumes too large for the 32-bit interface.
+// Every refusal (boundary/tests/refusals.txt), and that it comes before any output or memory.
 TEST(BoundaryHost, RefusalTable) {
     EXPECT_EQ(
         testhost::refusal_problems(testhost::plugin_under_test(), "nol_binary_boundary_detection"),

@@ -35,37 +35,7 @@ assert (find (nol_binary_boundary_detection (H, 1))', [20 29]);
 assert (find (nol_binary_boundary_detection (H, 0))', 17);
 assert (size (nol_binary_boundary_detection (zeros (0, 4, 4, "uint8"))), [0 4 4]);
 
-## Refusals, each followed by a call that must still work.
-not_uint8 = "Input binary image must be of uint8.";
-not_3d = "Input data must be 3-dimensional.";
-refusals = {
-  @() nol_binary_boundary_detection (), [name ":usage"], "Usage:";
-  @() nol_binary_boundary_detection (double (V)), [name ":notUint8"], not_uint8;
-  @() nol_binary_boundary_detection (V > 0), [name ":notUint8"], not_uint8;
-  @() nol_binary_boundary_detection (int16 (V)), [name ":notUint8"], not_uint8;
-  @() nol_binary_boundary_detection (complex (double (V))), [name ":notUint8"], not_uint8;
-  @() nol_binary_boundary_detection (sparse (5, 5)), [name ":notUint8"], not_uint8;
-  @() nol_binary_boundary_detection ({V}), [name ":notUint8"], not_uint8;
-  @() nol_binary_boundary_detection (zeros (5, 5, "uint8")), [name ":not3D"], not_3d;
-  @() nol_binary_boundary_detection (V, struct ("a", 1)), [name ":badLabel"], "The label must be numeric, logical or char.";
-  @() nol_binary_boundary_detection (V, sparse ([0 1])), [name ":badLabel"], "The label must not be sparse.";
-  @() nol_binary_boundary_detection (zeros (3, 3, 3, 2, "uint8")), [name ":not3D"], not_3d;
-};
-for i = 1:rows (refusals)
-  [fn, id, msg] = refusals{i, :};
-  if (strcmp (msg, "Usage:"))
-    try
-      fn ();
-      error ("test:noError", "a call with no inputs succeeded");
-    catch err
-      assert (err.identifier, id);
-    end_try_catch
-  else
-    expect_error (fn, id, msg);
-  endif
-  assert (nnz (nol_binary_boundary_detection (V, 1)), 26);
-endfor
-
+## Refusals (boundary/tests/refusals.txt), each followed by a call that must still work.
 check_refusals (name, @() assert (nnz (nol_binary_boundary_detection (V, 1)), 26));
 
 disp ("nol_binary_boundary_detection: Octave tests passed");

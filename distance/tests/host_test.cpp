@@ -38,57 +38,7 @@ const std::vector<std::string> kSuccessCalls = {"mxGetNumberOfDimensions_700", "
                                                 "mxGetDimensions_700",         "mxGetData",
                                                 "mxCreateNumericArray_700",    "mxGetPr"};
 
-struct Refusal {
-    const char* name;
-    int inputs;  // how many times the array is passed
-    mxClassID classid;
-    std::vector<int> dims;
-    const char* mnemonic;
-    const char* message;
-    std::vector<std::string> calls;
-};
-
-class Refusals : public testing::TestWithParam<Refusal> {};
-
-TEST_P(Refusals, RaiseBeforeCreatingAnything) {
-    const Refusal& c = GetParam();
-    Array input = testhost::numeric(c.classid, c.dims);
-    ASSERT_NE(input, nullptr);
-    std::vector<const mxArray*> inputs(c.inputs, input.get());
-    auto r = testhost::plugin_under_test().call(1, inputs);
-    ASSERT_TRUE(r.raised);
-    EXPECT_EQ(r.identifier, std::string(kName) + ":" + c.mnemonic);
-    EXPECT_EQ(r.message, c.message);
-    EXPECT_EQ(r.calls, c.calls);
-    EXPECT_FALSE(r.allocated());
-    EXPECT_EQ(r.outputs[0], nullptr);
-}
-
-const char* const kUsage = "Syntax: D = sev_distance_transform_3d_dll(BW)";
-const char* const kNot3D = "The input matrix must be of 3D!";
-const char* const kNotUint8 = "The input matrix must be of type UINT8!";
-const std::vector<std::string> kAtUsage = {"mexErrMsgIdAndTxt"};
-const std::vector<std::string> kAt3D = {"mxGetNumberOfDimensions_700", "mexErrMsgIdAndTxt"};
-const std::vector<std::string> kAtClass = {"mxGetNumberOfDimensions_700", "mxGetClassID",
-                                           "mexErrMsgIdAndTxt"};
-
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, Refusals,
-    testing::Values(
-        Refusal{"no_input", 0, mxUINT8_CLASS, {5, 5, 5}, "usage", kUsage, kAtUsage},
-        Refusal{"two_inputs", 2, mxUINT8_CLASS, {5, 5, 5}, "usage", kUsage, kAtUsage},
-        Refusal{"uint8_2d", 1, mxUINT8_CLASS, {5, 5}, "not3D", kNot3D, kAt3D},
-        Refusal{"uint8_trailing_singleton", 1, mxUINT8_CLASS, {5, 5, 1}, "not3D", kNot3D, kAt3D},
-        Refusal{"uint8_4d", 1, mxUINT8_CLASS, {3, 3, 3, 2}, "not3D", kNot3D, kAt3D},
-        Refusal{"double_2d_gets_3d_message", 1, mxDOUBLE_CLASS, {5, 5}, "not3D", kNot3D, kAt3D},
-        Refusal{"double", 1, mxDOUBLE_CLASS, {5, 5, 5}, "notUint8", kNotUint8, kAtClass},
-        Refusal{"int8", 1, mxINT8_CLASS, {5, 5, 5}, "notUint8", kNotUint8, kAtClass},
-        Refusal{"logical", 1, mxLOGICAL_CLASS, {5, 5, 5}, "notUint8", kNotUint8, kAtClass},
-        Refusal{"uint16", 1, mxUINT16_CLASS, {5, 5, 5}, "notUint8", kNotUint8, kAtClass},
-        Refusal{"cell", 1, mxCELL_CLASS, {2, 2, 2}, "notUint8", kNotUint8, kAtClass}),
-    [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
-
-// Outputs refused, and volumes too large for the 32-bit interface.
+// Every refusal (distance/tests/refusals.txt), and that it comes before any output or memory.
 TEST(DistanceHost, RefusalTable) {
     EXPECT_EQ(testhost::refusal_problems(testhost::plugin_under_test(), kName),
               std::vector<std::string>{});

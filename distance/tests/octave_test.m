@@ -77,35 +77,10 @@ delete (limited_file);
 assert (isequal (limited, unlimited));
 clear unlimited limited;
 
-## Refusals, each followed by a call that must still work.
+## Refusals (distance/tests/refusals.txt), each followed by a call that must still work.
 BW = zeros (5, 5, 5, "uint8");
 BW(3, 3, 3) = 1;
 good = sev_distance_transform_3d_dll (BW);
-usage = "Syntax: D = sev_distance_transform_3d_dll(BW)";
-not_3d = "The input matrix must be of 3D!";
-not_uint8 = "The input matrix must be of type UINT8!";
-refusals = {
-  @() sev_distance_transform_3d_dll (), [name ":usage"], usage;
-  @() sev_distance_transform_3d_dll (BW, BW), [name ":usage"], usage;
-  @() sev_distance_transform_3d_dll (zeros (5, 5, "uint8")), [name ":not3D"], not_3d;
-  @() sev_distance_transform_3d_dll (zeros (5, 5)), [name ":not3D"], not_3d;
-  @() sev_distance_transform_3d_dll (zeros (3, 3, 3, 2, "uint8")), [name ":not3D"], not_3d;
-  @() sev_distance_transform_3d_dll (sparse (5, 5)), [name ":not3D"], not_3d;
-  @() sev_distance_transform_3d_dll (uint8 (1)), [name ":not3D"], not_3d;
-  @() sev_distance_transform_3d_dll (double (BW)), [name ":notUint8"], not_uint8;
-  @() sev_distance_transform_3d_dll (int8 (BW)), [name ":notUint8"], not_uint8;
-  @() sev_distance_transform_3d_dll (BW > 0), [name ":notUint8"], not_uint8;
-  @() sev_distance_transform_3d_dll (single (BW)), [name ":notUint8"], not_uint8;
-  @() sev_distance_transform_3d_dll (complex (double (BW))), [name ":notUint8"], not_uint8;
-  @() sev_distance_transform_3d_dll (char (BW + 65)), [name ":notUint8"], not_uint8;
-  @() sev_distance_transform_3d_dll (cell (2, 2, 2)), [name ":notUint8"], not_uint8;
-};
-for r = 1:rows (refusals)
-  [fn, id, msg] = refusals{r, :};
-  expect_error (fn, id, msg);
-  assert (sev_distance_transform_3d_dll (BW), good);
-endfor
-
 check_refusals (name, @() assert (sev_distance_transform_3d_dll (BW), good));
 
 ## The help text.

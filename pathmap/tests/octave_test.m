@@ -3,17 +3,9 @@
 addpath (getenv ("MEX_OCTAVE_TEST_LIB"));
 load_plugins ();
 
-## Both outputs of a call, for the refusal table (a handle call asks for none).
+## Both outputs of a call (a handle call would ask for none).
 function [dx, dy] = path_map (varargin)
   [dx, dy] = seeded_path_map (varargin{:});
-endfunction
-
-function two_outputs (varargin)
-  [dx, dy] = seeded_path_map (varargin{:});
-endfunction
-
-function three_outputs (varargin)
-  [dx, dy, extra] = seeded_path_map (varargin{:});
 endfunction
 
 name = "seeded_path_map";
@@ -78,28 +70,12 @@ for start = 1:numel (I)
   assert ([x, y], [x0, y0]);
 endfor
 
-## Refusals, each followed by a call that must still work: the shared table, and
-## inputs that it cannot write.
+## Refusals (pathmap/tests/refusals.txt), each followed by a call that must still work.
 function still_works ()
   [dx, dy] = seeded_path_map (ones (3), 2, 2);
   assert (dx(2, 1), int8 (1));
 endfunction
 
 check_refusals (name, @still_works);
-J = ones (3);
-refusals = {
-  @() three_outputs (J, 2, 2), "outputCount", "Exactly two ouput arguments required.";
-  @() two_outputs (struct ("a", J), 2, 2), "badImage", "The image I must be of class double.";
-  @() two_outputs (sparse (J), 2, 2), "badImage", "The image I must not be sparse.";
-  @() two_outputs (J, @sin, 2), "badX", "x must be numeric.";
-  @() two_outputs (J, {2}, 2), "badX", "x must be numeric.";
-  @() two_outputs (J, 2, sparse (2)), "badY", "y must not be sparse.";
-  @() two_outputs (J, 2, 2, int8 ([])), "badRadius", "r must not be empty.";
-};
-for i = 1:rows (refusals)
-  [fn, mnemonic, msg] = refusals{i, :};
-  expect_error (fn, [name ":" mnemonic], msg);
-  still_works ();
-endfor
 
 disp ("seeded_path_map: Octave tests passed");

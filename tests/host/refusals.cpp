@@ -6,7 +6,8 @@
 
 namespace testhost {
 
-extern const char* const kRefusalTable;
+extern const RefusalTable kRefusalTables[];
+extern const std::size_t kRefusalTableCount;
 
 namespace {
 
@@ -42,7 +43,7 @@ constexpr ClassName kClassNames[] = {
     {"char", mxCHAR_CLASS},     {"int8", mxINT8_CLASS},     {"uint8", mxUINT8_CLASS},
     {"int16", mxINT16_CLASS},   {"uint16", mxUINT16_CLASS}, {"int32", mxINT32_CLASS},
     {"uint32", mxUINT32_CLASS}, {"int64", mxINT64_CLASS},   {"uint64", mxUINT64_CLASS},
-    {"cell", mxCELL_CLASS}};
+    {"cell", mxCELL_CLASS},     {"struct", mxSTRUCT_CLASS}, {"function_handle", mxFUNCTION_CLASS}};
 
 double Number(const std::string& text) {
     char* end = nullptr;
@@ -109,6 +110,11 @@ std::string Check(const Plugin& plugin, const std::string& name,
     } else if (r.identifier != identifier || r.message != message) {
         problems += " raised [" + r.identifier + "] " + r.message + ";";
     }
+    if (fields.size() > 5 && r.calls != Words(fields[5])) {
+        problems += " made the host calls";
+        for (const std::string& call : r.calls) problems += " " + call;
+        problems += ";";
+    }
     if (r.allocated()) problems += " took memory;";
     for (const Array& out : r.outputs) {
         if (out) problems += " set an output;";
@@ -118,20 +124,19 @@ std::string Check(const Plugin& plugin, const std::string& name,
     return ", expected [" + identifier + "] " + message + ":" + problems;
 }
 
-}  // namespace
-
-std::vector<std::string> refusal_problems(const Plugin& plugin, const std::string& name) {
-    std::vector<std::string> problems;
-    int rows = 0;
-    std::istringstream table(kRefusalTable);
+// The problems of the rows of `name` in one table, each prefixed with its file and line.
+void TableProblems(const Plugin& plugin, const std::string& name, const RefusalTable& table,
+                   int& rows, std::vector<std::string>& problems) {
+    std::istringstream text(table.text);
     int number = 0;
-    for (std::string line; std::getline(table, line);) {
+    for (std::string line; std::getline(text, line);) {
         ++number;
         line = Trimmed(line);
         if (line.empty() || line[0] == '#') continue;
+        const std::string where = std::string(table.file) + " line " + std::to_string(number);
         const std::vector<std::string> fields = Split(line, '|');
-        if (fields.size() != 5) {
-            problems.push_back("line " + std::to_string(number) + ": not 5 fields");
+        if (fields.size() != 5 && fields.size() != 6) {
+            problems.push_back(where + ": not 5 or 6 fields");
         } else if (fields[0] == name) {
             ++rows;
             std::string problem;
@@ -140,8 +145,18 @@ std::vector<std::string> refusal_problems(const Plugin& plugin, const std::strin
             } catch (const std::invalid_argument& e) {
                 problem = std::string(": ") + e.what();
             }
-            if (!problem.empty()) problems.push_back("line " + std::to_string(number) + problem);
+            if (!problem.empty()) problems.push_back(where + problem);
         }
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> refusal_problems(const Plugin& plugin, const std::string& name) {
+    std::vector<std::string> problems;
+    int rows = 0;
+    for (std::size_t t = 0; t < kRefusalTableCount; ++t) {
+        TableProblems(plugin, name, kRefusalTables[t], rows, problems);
     }
     if (rows == 0) problems.push_back("no rows for " + name);
     return problems;

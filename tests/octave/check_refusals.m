@@ -1,11 +1,13 @@
-## check_refusals (name, still_works)
-## Makes every call of the plug-in NAME listed in tests/refusals.txt and fails
+## check_refusals (name, still_works, identifier)
+## Makes every call that the plug-in NAME's table of refused calls lists
+## (<folder>/tests/refusals.txt; tests/host/refusals.hpp describes it), or only
+## those of the IDENTIFIER given (after "NAME:"), and fails
 ## unless each ends in the listed error, identifier and message (after the
 ## "NAME: " that Octave puts first), with the address space capped 1 GB above
 ## what the process uses; after each one, calls STILL_WORKS (a function handle
 ## that checks a good call of the plug-in).
-function check_refusals (name, still_works)
-  table = fullfile (fileparts (mfilename ("fullpath")), "..", "refusals.txt");
+function check_refusals (name, still_works, identifier = "")
+  table = fullfile (plugin_folder (name), "tests", "refusals.txt");
   lines = strsplit (fileread (table), "\n");
   rows = 0;
   for number = 1:numel (lines)
@@ -14,10 +16,10 @@ function check_refusals (name, still_works)
       continue;
     endif
     fields = strtrim (strsplit (line, "|"));
-    if (numel (fields) != 5)
-      error ("check_refusals:table", "refusals.txt line %d: not 5 fields", number);
+    if (numel (fields) != 5 && numel (fields) != 6)
+      error ("check_refusals:table", "%s line %d: not 5 or 6 fields", table, number);
     endif
-    if (! strcmp (fields{1}, name))
+    if (! strcmp (fields{1}, name) || ! (isempty (identifier) || strcmp (fields{4}, identifier)))
       continue;
     endif
     rows += 1;
@@ -25,20 +27,20 @@ function check_refusals (name, still_works)
     args = cellfun (@make_input, words(! cellfun (@isempty, words)), "UniformOutput", false);
     ## Under a cap of 1 GB more: a refused call converts no input (a range, say).
     err = call_capped (2^30, name, args, str2double (fields{2}));
-    identifier = [name ":" fields{4}];
+    expected = [name ":" fields{4}];
     ## Octave puts the function's name before the message that the table lists.
     message = [name ": " fields{5}];
     if (isempty (err))
-      error ("check_refusals:none", "refusals.txt line %d: succeeded, expected [%s] %s",
-             number, identifier, message);
+      error ("check_refusals:none", "%s line %d: succeeded, expected [%s] %s",
+             table, number, expected, message);
     endif
-    if (! strcmp (err.identifier, identifier) || ! strcmp (err.message, message))
-      error ("check_refusals:wrong", "refusals.txt line %d: expected [%s] %s, got [%s] %s",
-             number, identifier, message, err.identifier, err.message);
+    if (! strcmp (err.identifier, expected) || ! strcmp (err.message, message))
+      error ("check_refusals:wrong", "%s line %d: expected [%s] %s, got [%s] %s",
+             table, number, expected, message, err.identifier, err.message);
     endif
     still_works ();
   endfor
-  assert (rows > 0, "refusals.txt has no rows for %s", name);
+  assert (rows > 0, "%s has no rows for %s %s", table, name, identifier);
 endfunction
 
 ## A number is a double scalar; CLASS[DIMS] an array of zeros (DIMS: 5x5x5).
@@ -47,7 +49,7 @@ function a = make_input (word)
   if (isempty (parts))
     a = str2double (word);
     if (isnan (a) && ! strcmpi (word, "NaN"))
-      error ("check_refusals:table", "refusals.txt: not a number or an array: %s", word);
+      error ("check_refusals:table", "not a number or an array: %s", word);
     endif
     return;
   endif
@@ -55,6 +57,11 @@ function a = make_input (word)
   switch (parts{1})
     case "cell"
       a = cell (dims);
+    case "struct"
+      a = repmat (struct (), dims);
+    case "function_handle"
+      assert (isequal (dims, [1 1]), "a function handle is 1x1");
+      a = @sin;
     case "range"
       a = 1:dims;
     case "eye"

@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# octave_interrupt.sh OCTAVE_CLI PLUGIN_DIR
+# octave_interrupt.sh OCTAVE_CLI PLUGIN_DIR CASE...
 # Ctrl-C in GNU Octave: one octave-cli process reads commands from a pipe and
 # starts a loop of three calls of several seconds each, every call in a
 # try/catch; a second after the loop starts it gets SIGINT. The call must end
 # within 0.5 s of the signal with Octave's own interrupt, as Octave's functions
 # do: the catch does not catch it, the loop ends at its first call, the output
 # is left unassigned, and the same process must then run the next statement and
-# give the right result of a small call. Done for the distance transform and
-# the path map.
+# give the right result of a small call. Done for each CASE, a plug-in's
+# <folder>/tests/octave_interrupt.sh, which sets name, setup, call, output and check
+# (see interrupt below).
 set -euo pipefail
 octave=$1
 plugins=$2
+shift 2
 limit_ms=500
 
 work=$(mktemp -d)
@@ -75,15 +77,11 @@ interrupt() {
   echo "ok $name: interrupted $took ms after SIGINT; the next call was right"
 }
 
-interrupt sev_distance_transform_3d_dll \
-  "BW = zeros (200, 200, 200, 'uint8'); BW(50, 50, 50) = 1; BW(150, 150, 150) = 1;" \
-  "D = sev_distance_transform_3d_dll (BW)" D \
-  "BW = zeros (5, 5, 5, 'uint8'); BW(3, 3, 3) = 1; D = sev_distance_transform_3d_dll (BW); assert (D(3, 3, 2), 1); assert (D(2, 2, 3), 1 + sqrt (2) / 2, 1e-12);"
-
-interrupt seeded_path_map \
-  "I = ones (4096);" \
-  "[dx, dy] = seeded_path_map (I, 2048, 2048)" dx \
-  "[dx, dy] = seeded_path_map (ones (3), 2, 2); assert (dx, int8 ([1 0 -1; 1 0 -1; 1 0 -1])); assert (dy, int8 ([1 1 1; 0 0 0; -1 -1 -1]));"
+for case in "$@"; do
+  # shellcheck source=/dev/null
+  . "$case"
+  interrupt "$name" "$setup" "$call" "$output" "$check"
+done
 
 send "exit (0)"
 exec 3>&-

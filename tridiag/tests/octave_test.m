@@ -76,15 +76,13 @@ sev_tridiagonal_Thomas ();
 sev_tridiagonal_Thomas (1, 2);
 sev_tridiagonal_Thomas (1, 2, 3, 4, 5);
 
-## Refusals, each followed by a call that must still work.
+## Refusals (tridiag/tests/refusals.txt), each followed by a call that must still work.
 a = [2 5 11]; b = [1 2]; c = [4 6]; f = [4 20 45];
 function still_works (a, b, c, f)
   [l, d, u] = sev_tridiagonal_Thomas (a, b, c);
   assert (isequal (sev_tridiagonal_Thomas (l, d, u, f), [1; 2; 3]));
 endfunction
 check_refusals (name, @() still_works (a, b, c, f));
-expect_error (@() sev_tridiagonal_Thomas (a, b, sparse ([4 6])), [name ":notRealDouble"],
-              "Inputs must not be sparse.");
 
 ## Help for both modes.
 text = evalc ("help sev_tridiagonal_Thomas");

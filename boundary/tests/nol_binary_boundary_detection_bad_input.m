@@ -1,0 +1,73 @@
+## model = nol_binary_boundary_detection_bad_input ()
+## The bad-input model of nol_binary_boundary_detection: what its help text documents for any call
+## (tests/robustness/bad_input_matrix.m says what each field is).
+function model = nol_binary_boundary_detection_bad_input ()
+  model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
+                  "memory_cases", @memory_cases);
+endfunction
+
+function args = base_arguments (n)
+  V = zeros (5, 5, 5, "uint8");
+  V(2:4, 2:4, 2:4) = 1;
+  args = {V, 1, 1, 1, 1}(1:n);
+endfunction
+
+function [expected, outputs] = expect (args, nout)
+  outputs = 1;
+  expected = {};
+  if (isempty (args))
+    expected = {"usage", ["Usage: B = nol_binary_boundary_detection(V) or ", ...
+                          "B = nol_binary_boundary_detection(V, label)."]};
+  elseif (nout > 1)
+    expected = {"outputCount", "Too many outputs: there is one, B."};
+  elseif (! isa (args{1}, "uint8"))
+    expected = {"notUint8", "Input binary image must be of uint8."};
+  elseif (ndims (args{1}) != 3)
+    expected = {"not3D", "Input data must be 3-dimensional."};
+  elseif (huge_dimensions (args{1}))
+    expected = too_large ();
+  elseif (numel (args) >= 2)
+    L = args{2};
+    if (! (isnumeric (L) || islogical (L) || ischar (L)))
+      expected = {"badLabel", "The label must be numeric, logical or char."};
+    elseif (issparse (L))
+      expected = {"badLabel", "The label must not be sparse."};
+    elseif (huge_dimensions (L))
+      expected = too_large ();
+    elseif (isempty (L))
+      expected = {"badLabel", "The label must not be empty."};
+    endif
+  endif
+endfunction
+
+## The boundary rule voxel by voxel (as boundary/tests/reference_boundary.hpp
+## has it): interior voxels holding the label with a face neighbour holding the
+## opposite value (1 for label 0, else 0).
+function check (args, out)
+  V = args{1};
+  B = out{1};
+  assert (class (B), "uint8");
+  assert (size (B), size (V));
+  want = zeros (size (V), "uint8");
+  label = 0;
+  if (numel (args) >= 2)
+    label = fix (first_value (args{2}));
+  endif
+  if (label >= 0 && label <= 255)
+    D = double (V);
+    opposite = double (label == 0);
+    I = {2:size(V, 1)-1, 2:size(V, 2)-1, 2:size(V, 3)-1};
+    touches = D(1:end-2, I{2}, I{3}) == opposite | D(3:end, I{2}, I{3}) == opposite ...
+              | D(I{1}, 1:end-2, I{3}) == opposite | D(I{1}, 3:end, I{3}) == opposite ...
+              | D(I{1}, I{2}, 1:end-2) == opposite | D(I{1}, I{2}, 3:end) == opposite;
+    want(I{:}) = D(I{:}) == label & touches;
+  endif
+  assert (isequal (B, want), "the mask differs from the rule");
+endfunction
+
+function cases = memory_cases ()
+  MB = 2^20;
+  cases = {
+    {zeros(512, 512, 512, "uint8")}, 1, 32 * MB;  # the 128 MB mask
+  };
+endfunction

@@ -1,0 +1,55 @@
+## model = sev_distance_transform_3d_dll_bad_input ()
+## The bad-input model of sev_distance_transform_3d_dll: what its help text documents for any call
+## (tests/robustness/bad_input_matrix.m says what each field is).
+function model = sev_distance_transform_3d_dll_bad_input ()
+  model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
+                  "memory_cases", @memory_cases);
+endfunction
+
+function args = base_arguments (n)
+  V = zeros (5, 5, 5, "uint8");
+  V(2:4, 2:4, 2:4) = 1;
+  args = repmat ({V}, 1, n);
+endfunction
+
+function [expected, outputs] = expect (args, nout)
+  outputs = 1;
+  expected = {};
+  if (numel (args) != 1)
+    expected = {"usage", "Syntax: D = sev_distance_transform_3d_dll(BW)"};
+  elseif (nout > 1)
+    expected = {"outputCount", "Too many outputs: there is one, D."};
+  elseif (ndims (args{1}) != 3)
+    expected = {"not3D", "The input matrix must be of 3D!"};
+  elseif (! isa (args{1}, "uint8"))
+    expected = {"notUint8", "The input matrix must be of type UINT8!"};
+  elseif (huge_dimensions (args{1}))
+    expected = too_large ();
+  endif
+endfunction
+
+function check (args, out)
+  BW = args{1};
+  D = out{1};
+  assert (class (D), "double");
+  assert (size (D), size (BW));
+  interior = false (size (BW));
+  interior(2:end-1, 2:end-1, 2:end-1) = true;
+  sources = interior & BW == 1;
+  assert (all (isfinite (D(:)) & D(:) >= 0), "a distance is not finite and >= 0");
+  assert (all (D(! interior) == 0), "a face voxel was written");
+  assert (all (D(sources) == 0), "a source is not at 0");
+  if (! any (sources(:)))
+    assert (all (D(:) == 0), "no source, yet distances");
+  endif
+endfunction
+
+function cases = memory_cases ()
+  MB = 2^20;
+  checker = zeros (320, 320, 320, "uint8");
+  checker(2:2:end-1, 2:2:end-1, 2:2:end-1) = 1;
+  cases = {
+    {zeros(400, 400, 400, "uint8")}, 1, 128 * MB; # the 512 MB map
+    {checker}, 1, 256 * MB + 48 * MB;             # state and heap
+  };
+endfunction

@@ -1,0 +1,87 @@
+## model = seeded_path_map_bad_input ()
+## The bad-input model of seeded_path_map: what its help text documents for any call
+## (tests/robustness/bad_input_matrix.m says what each field is).
+function model = seeded_path_map_bad_input ()
+  model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
+                  "memory_cases", @memory_cases);
+endfunction
+
+function args = base_arguments (n)
+  args = {ones(4, 5), 2, 3, 2, 1}(1:n);
+endfunction
+
+## What is wrong with x, y or r (named NAME) as a real, full numeric array with
+## elements; {} when nothing is.
+function expected = number_refusal (a, mnemonic, name)
+  expected = {};
+  if (! (isfloat (a) || isinteger (a)))
+    expected = {mnemonic, [name " must be numeric."]};
+  elseif (iscomplex (a))
+    expected = {mnemonic, [name " must be real."]};
+  elseif (issparse (a))
+    expected = {mnemonic, [name " must not be sparse."]};
+  elseif (huge_dimensions (a))
+    expected = too_large ();
+  elseif (isempty (a))
+    expected = {mnemonic, [name " must not be empty."]};
+  endif
+endfunction
+
+function expected = image_refusal (I)
+  expected = double_refusal (I, "badImage", "The image I");
+  if (! isempty (expected))
+    return;
+  elseif (ndims (I) != 2)
+    expected = {"badImage", "The image I must be 2-D."};
+  elseif (huge_dimensions (I))
+    expected = too_large ();
+  endif
+endfunction
+
+function [expected, outputs] = expect (args, nout)
+  outputs = 2;
+  if (numel (args) <= 2)
+    expected = {"tooFewInputs", "At least 3 input arguments required."};
+    return;
+  elseif (nout != 2)
+    expected = {"outputCount", "Exactly two ouput arguments required."};
+    return;
+  endif
+  I = args{1};
+  expected = image_refusal (I);
+  names = {"badX", "x"; "badY", "y"; "badRadius", "r"};
+  for k = 2:min (numel (args), 4)
+    if (isempty (expected))
+      expected = number_refusal (args{k}, names{k-1, :});
+    endif
+  endfor
+  if (! isempty (expected))
+    return;
+  elseif (numel (args) >= 4 && isnan (first_value (args{4})))
+    expected = {"nanRadius", "r must not be NaN."};
+  elseif (! isempty (I) && ! (first_value (args{2}) >= 1 && first_value (args{2}) < columns (I) + 1
+                              && first_value (args{3}) >= 1 && first_value (args{3}) < rows (I) + 1))
+    expected = {"seedOutside", "The seed (x, y) must lie inside the image."};
+  endif
+endfunction
+
+function check (args, out)
+  I = args{1};
+  for k = 1:2
+    assert (class (out{k}), "int8");
+    assert (size (out{k}), size (I));
+    assert (all (abs (double (out{k}(:))) <= 1), "a step is not -1, 0 or 1");
+  endfor
+  if (! isempty (I))
+    x = fix (first_value (args{2}));
+    y = fix (first_value (args{3}));
+    assert (out{1}(y, x) == 0 && out{2}(y, x) == 0, "the seed has a step");
+  endif
+endfunction
+
+function cases = memory_cases ()
+  MB = 2^20;
+  cases = {
+    {ones(4096, 8192), 2, 2}, 2, 64 * MB + 32 * MB;  # the 128 MB slots
+  };
+endfunction

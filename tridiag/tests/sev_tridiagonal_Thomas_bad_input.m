@@ -1,0 +1,89 @@
+## model = sev_tridiagonal_Thomas_bad_input ()
+## The bad-input model of sev_tridiagonal_Thomas: what its help text documents for any call
+## (tests/robustness/bad_input_matrix.m says what each field is).
+function model = sev_tridiagonal_Thomas_bad_input ()
+  model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
+                  "memory_cases", @memory_cases);
+endfunction
+
+function args = base_arguments (n)
+  if (n == 4)
+    args = {[2; 2], [2; 3; 7], [1; 2], [4; 20; 45]};
+  else
+    args = {[2 5 11], [1 2], [4 6], [2 5 11], [1 2]}(1:n);
+  endif
+endfunction
+
+function expected = tridiag_input_refusal (a)
+  expected = double_refusal (a, "notRealDouble", "Inputs");
+  if (isempty (expected) && huge_dimensions (a))
+    expected = too_large ();
+  endif
+endfunction
+
+function [expected, outputs] = expect (args, nout)
+  n = numel (args);
+  expected = {};
+  outputs = 3 * (n == 3) + (n == 4);
+  if (nout > 0 && outputs == 0)
+    expected = {"usage", ["Usage: [l, d, u] = sev_tridiagonal_Thomas(a, b, c) or ", ...
+                          "x = sev_tridiagonal_Thomas(l, d, u, f)."]};
+    return;
+  elseif (nout > outputs)
+    messages = {"the decomposition has three, l, d and u.", "the solution has one, x."};
+    expected = {"outputCount", ["Too many outputs: " messages{1 + (n == 4)}]};
+    return;
+  elseif (n != 3 && n != 4)
+    return;
+  endif
+  for k = 1:n
+    if (isempty (expected))
+      expected = tridiag_input_refusal (args{k});
+    endif
+  endfor
+  if (! isempty (expected))
+    return;
+  elseif (n == 3 && (numel (args{2}) < numel (args{1}) - 1 || numel (args{3}) < numel (args{1}) - 1))
+    expected = {"tooShort", "b and c need at least numel(a) - 1 elements."};
+  elseif (n == 4 && (numel (args{2}) < numel (args{4}) || numel (args{1}) < numel (args{4}) - 1
+                     || numel (args{3}) < numel (args{4}) - 1))
+    expected = {"tooShort", "d needs at least numel(f) elements, l and u at least numel(f) - 1."};
+  endif
+endfunction
+
+function check (args, out)
+  if (numel (args) != 3 && numel (args) != 4)
+    assert (isempty (out), "a call that documents no output set one");
+    return;
+  endif
+  for k = 1:numel (out)
+    assert (class (out{k}), "double");
+    assert (columns (out{k}), 1);
+    assert (isreal (out{k}) && ! issparse (out{k}));
+  endfor
+  if (numel (args) == 4)
+    assert (rows (out{1}), numel (args{4}));
+    return;
+  endif
+  n = numel (args{1});
+  lengths = [max(n - 1, 0), n, max(n - 1, 0)];
+  for k = 1:numel (out)
+    assert (rows (out{k}), lengths(k));
+  endfor
+  if (numel (out) >= 2 && n > 0)
+    assert (isequaln (out{2}(1), args{1}(1)), "d(1) is not a(1)");
+  endif
+  if (numel (out) == 3)
+    assert (isequaln (out{3}, args{2}(1:n-1)(:)), "u is not a copy of b");
+  endif
+endfunction
+
+function cases = memory_cases ()
+  MB = 2^20;
+  column = ones (2^24, 1);
+  cases = {
+    {column, column, column}, 1, 128 * MB + 64 * MB;          # d and u
+    {column, column, column, column}, 1, 128 * MB + 64 * MB;  # y
+    {[2 5 11], 1:2, 1:3e8}, 3, 1024 * MB;  # c, a range, as an array
+  };
+endfunction
