@@ -36,9 +36,15 @@ endfunction()
 # Registers each case of a GoogleTest program as a CTest test of its own
 # (<program>.<Suite>.<Case>), listed when CTest runs, so that a case that skips
 # is reported as a skipped test rather than hidden in a passing program.
+# The huge cases take turns: each compares what it needs with the memory available
+# (tests/support/memory_room.hpp), which another one running beside it would hold.
 function(_mex_gtest_cases target label)
+  set(properties LABELS ${label} TIMEOUT 600)
+  if(label STREQUAL "huge")
+    list(APPEND properties RESOURCE_LOCK huge_memory)
+  endif()
   gtest_discover_tests(${target} TEST_PREFIX ${target}. DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
-    DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${label} TIMEOUT 600)
+    DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # A GoogleTest program run whole (under Wine or valgrind): skipped when it passed
