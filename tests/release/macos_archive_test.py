@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
-"""macos_archive_test.py RELEASE_PY SOURCE PLUGINS
+"""macos_archive_test.py RELEASE_PY SOURCE PLUGINS BUILD VERSION DATE KEEP
 tools/release.py on the build folder that a Mac makes (no Mac here: a folder laid out
-as one, its plug-ins stand-in bytes), for each of the two architectures: the archive
-is named for MATLAB's platform, holds that platform's plug-ins with their help files,
-and its README.txt names the oldest macOS and the chip.
+as one, its plug-ins stand-in bytes, its help files and Contents.m those of BUILD),
+for each of the two architectures: the archive is named for MATLAB's platform, holds
+that platform's plug-ins with their help files, and its README.txt names the oldest
+macOS and the chip. Each archive is kept in KEEP/release-<platform>/, as the macOS
+jobs of the CI deliver it, for the gathering test (gather_test.py).
 """
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
 import zipfile
 
 release_py, source, plugins = sys.argv[1], sys.argv[2], sys.argv[3].split(",")
+build, version, date, keep = sys.argv[4:8]
 failures = 0
 cases = [(".mexmaca64", "maca64", "11.0", "macOS 11.0 or later on Apple silicon (arm64)"),
          (".mexmaci64", "maci64", "10.9", "macOS 10.9 or later on Intel (x86-64)")]
@@ -24,16 +28,17 @@ def write(path, data):
 
 
 for suffix, platform, oldest, system in cases:
-    with tempfile.TemporaryDirectory() as build:
+    with tempfile.TemporaryDirectory() as mac:
         for plugin in plugins:
-            write(os.path.join(build, "matlab", plugin + suffix), b"\xcf\xfa\xed\xfe" + plugin.encode())
-            write(os.path.join(build, "matlab", plugin + ".m"), f"% {plugin}\n".encode())
-        write(os.path.join(build, "Contents.m"), b"% mexplugins\n")
-        write(os.path.join(build, "package", "mexplugins", "DESCRIPTION"), b"Name: mexplugins\n")
-        out = os.path.join(build, "release")
+            write(os.path.join(mac, "matlab", plugin + suffix), b"\xcf\xfa\xed\xfe" + plugin.encode())
+            shutil.copyfile(os.path.join(build, "matlab", plugin + ".m"),
+                            os.path.join(mac, "matlab", plugin + ".m"))
+        shutil.copyfile(os.path.join(build, "Contents.m"), os.path.join(mac, "Contents.m"))
+        write(os.path.join(mac, "package", "mexplugins", "DESCRIPTION"), b"Name: mexplugins\n")
+        out = os.path.join(mac, "release")
         run = subprocess.run(
-            [sys.executable, release_py, "--build", build, "--source", source, "--out", out,
-             "--version", "9.8.7", "--date", "2026-01-02", "--octave-min", "7.0.0",
+            [sys.executable, release_py, "--build", mac, "--source", source, "--out", out,
+             "--version", version, "--date", date, "--octave-min", "7.0.0",
              "--url-base", "https://example.invalid/r", "--repository", "https://example.invalid",
              "--matlab-suffix", suffix, "--macos-min", oldest],
             capture_output=True, text=True, env=dict(os.environ, SOURCE_DATE_EPOCH="1767312000"))
@@ -41,9 +46,9 @@ for suffix, platform, oldest, system in cases:
             failures += 1
             print(f"FAIL {platform}: release.py exited {run.returncode}\n{run.stdout}{run.stderr}")
             continue
-        archive = f"mexplugins-9.8.7-matlab-{platform}.zip"
+        archive = f"mexplugins-{version}-matlab-{platform}.zip"
         made = sorted(os.listdir(out))
-        want = sorted([archive, "mexplugins-9.8.7.tar.gz", "mexplugins.yaml", "SHA256SUMS"])
+        want = sorted([archive, f"mexplugins-{version}.tar.gz", "mexplugins.yaml", "SHA256SUMS"])
         if made != want:
             failures += 1
             print(f"FAIL {platform}: the release holds {made}, expected {want}")
@@ -59,6 +64,10 @@ for suffix, platform, oldest, system in cases:
             if f"{system} (MATLAB's {platform})" not in readme:
                 failures += 1
                 print(f"FAIL {platform}: README.txt does not say '{system}':\n{readme}")
+        kept = os.path.join(keep, f"release-{platform}")
+        shutil.rmtree(kept, ignore_errors=True)
+        os.makedirs(kept)
+        shutil.copyfile(os.path.join(out, archive), os.path.join(kept, archive))
 
 print(f"{failures} failures" if failures else "ok: the maca64 and maci64 archives")
 sys.exit(1 if failures else 0)
