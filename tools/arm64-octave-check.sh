@@ -279,14 +279,7 @@ pkg_install() {
 pkg_test() {
   local log=$WORK/pkg-test.out
   octave_in_root "pkg ('test', 'mexplugins');" | tee "$log"
-  sed -n '/^Summary:/,$ { /^  [A-Z]/p }; /files have no tests/s/^/  /p' "$log" >&3
-  # Failed when nothing passed, a test failed (in the summary or a file's line), or
-  # a file that should have tests has none.
-  grep -Eq '^ *PASS +[1-9]' "$log" || { echo "no test passed" >&2; exit 1; }
-  if grep -Eq '^ *(FAIL|REGRESSION) +[1-9]' "$log" ||
-     grep -Eq '^[1-9][0-9]* \(of [0-9]+\) .* files have no tests' "$log"; then
-    exit 1
-  fi
+  "$src/tools/pkg-test-verdict.sh" "$log" >&3
 }
 
 octave_test() {

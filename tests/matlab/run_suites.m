@@ -19,6 +19,9 @@ end
 missing = setdiff(wanted, names);
 assert(isempty(missing), 'no suite (<folder>/tests/<plug-in>_suite.m) for: %s', ...
        strjoin(missing, ', '));
+% The folder as an absolute path (cd gives it), whatever folder a suite changes to.
+here = cd(plugins);
+plugins = cd(here);
 addpath(plugins);
 files = {};
 for k = 1:numel(wanted)

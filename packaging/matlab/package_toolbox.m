@@ -1,0 +1,43 @@
+function file = package_toolbox(folder, out)
+% file = package_toolbox(folder, out)
+% Makes OUT/mexplugins-<version>.mltbx, MATLAB's add-on file, which a user installs
+% by double-clicking it or with matlab.addons.install: the folder FOLDER (the
+% plug-ins of every platform side by side with their help files, as
+% tools/gather-release.py unpacks the release's archives), put on the user's path.
+% Runs in MATLAB R2023a or later (matlab.addons.toolbox.ToolboxOptions), in the
+% toolbox job of the CI (.github/workflows/ci.yml), which runs it with -batch.
+% The version is the project's: the Contents.m that the build writes from
+% CMakeLists.txt states it.
+
+% The toolbox's identifier. It stays the same for every version, so that MATLAB
+% installs a new version over an earlier one: never make another.
+identifier = 'de8a94c1-a3da-4aea-b5f0-dfc0a2293504';
+
+version = contents_version(fullfile(folder, 'Contents.m'));
+options = matlab.addons.toolbox.ToolboxOptions(folder, identifier);
+options.ToolboxName = 'mexplugins';
+options.ToolboxVersion = version;
+options.Summary = ['Compiled plug-ins: boundary voxels of a 3-D volume, a 3-D distance ' ...
+                   'transform, least-cost paths over a 2-D cost image, tridiagonal solves.'];
+options.MinimumMatlabRelease = 'R2021a';
+options.SupportedPlatforms.Win64 = true;
+options.SupportedPlatforms.Glnxa64 = true;
+options.SupportedPlatforms.Maci64 = true;
+options.SupportedPlatforms.MacARM64 = true;
+options.SupportedPlatforms.MatlabOnline = false;
+options.ToolboxMatlabPath = {folder};
+if ~exist(out, 'dir')
+  mkdir(out);
+end
+file = fullfile(out, ['mexplugins-' version '.mltbx']);
+options.OutputFile = file;
+matlab.addons.toolbox.packageToolbox(options);
+fprintf('package_toolbox: %s (version %s)\n', file, version);
+end
+
+% The version that the line '% Version X.Y.Z (date)' of a Contents.m states.
+function version = contents_version(contents)
+found = regexp(fileread(contents), '%\s*Version\s+([0-9.]+)', 'tokens', 'once');
+assert(~isempty(found), 'package_toolbox: %s states no version', contents);
+version = found{1};
+end
