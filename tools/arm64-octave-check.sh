@@ -257,9 +257,9 @@ pkg_install() {
   rm -rf "$ROOT$inside"
   mkdir -p "$ROOT$inside/pkg"
   cp "${tarballs[0]}" "$ROOT$inside/"
-  # The test scripts and what they read: tests/octave's helpers, LICENSE, each
-  # plug-in's tests/octave_test.m and tests/refusals.txt.
-  (cd "$src" && cp -r --parents tests/octave LICENSE ./*/tests/octave_test.m \
+  # The test scripts and what they read: tests/octave's and tests/matlab's helpers,
+  # LICENSE, each plug-in's tests/octave_test.m and tests/refusals.txt.
+  (cd "$src" && cp -r --parents tests/octave tests/matlab LICENSE ./*/tests/octave_test.m \
     ./*/tests/refusals.txt "$ROOT$inside/")
   echo "  processor in the root: $(in_root uname -m)" >&3
   octave_in_root "pkg ('install', '-local', '$(basename "${tarballs[0]}")');"

@@ -6,7 +6,9 @@
 ## "NAME: " that Octave puts first), with the address space capped 1 GB above
 ## what the process uses; after each one, calls STILL_WORKS (a function handle
 ## that checks a good call of the plug-in).
+## The inputs are made as the MATLAB suite makes them (tests/matlab/table_input.m).
 function check_refusals (name, still_works, identifier = "")
+  addpath (fullfile (fileparts (mfilename ("fullpath")), "..", "matlab"));
   table = fullfile (plugin_folder (name), "tests", "refusals.txt");
   lines = strsplit (fileread (table), "\n");
   rows = 0;
@@ -24,7 +26,7 @@ function check_refusals (name, still_works, identifier = "")
     endif
     rows += 1;
     words = strsplit (fields{3}, " ");
-    args = cellfun (@make_input, words(! cellfun (@isempty, words)), "UniformOutput", false);
+    args = cellfun (@table_input, words(! cellfun (@isempty, words)), "UniformOutput", false);
     ## Under a cap of 1 GB more: a refused call converts no input (a range, say).
     err = call_capped (2^30, name, args, str2double (fields{2}));
     expected = [name ":" fields{4}];
@@ -41,40 +43,4 @@ function check_refusals (name, still_works, identifier = "")
     still_works ();
   endfor
   assert (rows > 0, "%s has no rows for %s %s", table, name, identifier);
-endfunction
-
-## A number is a double scalar; CLASS[DIMS] an array of zeros (DIMS: 5x5x5).
-function a = make_input (word)
-  parts = regexp (word, '^(\w+)\[([\dx]+)\]$', "tokens", "once");
-  if (isempty (parts))
-    a = str2double (word);
-    if (isnan (a) && ! strcmpi (word, "NaN"))
-      error ("check_refusals:table", "not a number or an array: %s", word);
-    endif
-    return;
-  endif
-  dims = str2double (strsplit (parts{2}, "x"));
-  switch (parts{1})
-    case "cell"
-      a = cell (dims);
-    case "struct"
-      a = repmat (struct (), dims);
-    case "function_handle"
-      assert (isequal (dims, [1 1]), "a function handle is 1x1");
-      a = @sin;
-    case "range"
-      a = 1:dims;
-    case "eye"
-      a = eye (dims);
-    case "sparse"
-      a = sparse (dims(1), dims(2));
-    case "complex"
-      a = complex (zeros (dims), 0);
-    case "char"
-      a = repmat (char (0), dims);
-    case "logical"
-      a = false (dims);
-    otherwise
-      a = zeros (dims, parts{1});
-  endswitch
 endfunction
