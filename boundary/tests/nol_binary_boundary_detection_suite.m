@@ -31,7 +31,7 @@ for k = 1:size(cases, 1)
   V = outside * ones(n, n, n, 'uint8');
   at = (n - 1) / 2 - 1 + (1:3);
   V(at, at, at) = inside;
-  before = V;
+  before = V + 0;   % a new array: before = V would share V's data
   B = nol_binary_boundary_detection(V, label);
   assert(nnz(B) == marked, 'case %d: %d voxels marked, expected %d', k, nnz(B), marked);
   assert(all(B(:) == 0 | B(:) == 1) && isa(B, 'uint8'), 'case %d: not a 0/1 uint8 mask', k);

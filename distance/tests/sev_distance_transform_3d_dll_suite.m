@@ -24,7 +24,8 @@ D = sev_distance_transform_3d_dll(BW);
 assert(abs(D(3, 3, 3) - 0.7071) <= 5e-5);
 
 %% One source at the centre: every voxel's distance
-BW = centre;
+BW = zeros(5, 5, 5, 'uint8');
+BW(3, 3, 3) = 1;
 D = sev_distance_transform_3d_dll(BW);
 assert(isa(D, 'double') && isequal(size(D), [5 5 5]));
 assert(isequal(BW, centre));
