@@ -13,6 +13,12 @@ function file = package_toolbox(folder, out)
 % installs a new version over an earlier one: never make another.
 identifier = 'de8a94c1-a3da-4aea-b5f0-dfc0a2293504';
 
+if ~exist(out, 'dir')
+  mkdir(out);
+end
+% The toolbox's options keep the paths: absolute ones.
+folder = absolute(folder);
+out = absolute(out);
 version = contents_version(fullfile(folder, 'Contents.m'));
 options = matlab.addons.toolbox.ToolboxOptions(folder, identifier);
 options.ToolboxName = 'mexplugins';
@@ -26,9 +32,6 @@ options.SupportedPlatforms.Maci64 = true;
 options.SupportedPlatforms.MacARM64 = true;
 options.SupportedPlatforms.MatlabOnline = false;
 options.ToolboxMatlabPath = {folder};
-if ~exist(out, 'dir')
-  mkdir(out);
-end
 file = fullfile(out, ['mexplugins-' version '.mltbx']);
 options.OutputFile = file;
 matlab.addons.toolbox.packageToolbox(options);
@@ -40,4 +43,10 @@ function version = contents_version(contents)
 found = regexp(fileread(contents), '%\s*Version\s+([0-9.]+)', 'tokens', 'once');
 assert(~isempty(found), 'package_toolbox: %s states no version', contents);
 version = found{1};
+end
+
+% FOLDER as an absolute path: where cd goes.
+function path = absolute(folder)
+here = cd(folder);
+path = cd(here);
 end
