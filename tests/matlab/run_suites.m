@@ -7,8 +7,9 @@ function run_suites(plugins, varargin)
 % runtests, one test a section, in GNU Octave each suite as a script. Fails when a
 % suite fails or when a plug-in of PLUGINS has no suite.
 root = fileparts(fileparts(fileparts(mfilename('fullpath'))));
-suites = dir(fullfile(root, '*', 'tests', '*_suite.m'));
-names = regexprep({suites.name}, '_suite\.m$', '');
+suites = suite_files(root);
+[folders, names] = cellfun(@fileparts, suites, 'UniformOutput', false);
+names = regexprep(names, '_suite$', '');
 if isempty(varargin)
   binaries = dir(fullfile(plugins, ['*.' host_extension()]));
   [~, wanted] = cellfun(@fileparts, {binaries.name}, 'UniformOutput', false);
@@ -25,9 +26,9 @@ plugins = cd(here);
 addpath(plugins);
 files = {};
 for k = 1:numel(wanted)
-  suite = suites(strcmp(names, wanted{k}));
-  addpath(suite.folder);
-  files{end + 1} = fullfile(suite.folder, suite.name);
+  chosen = strcmp(names, wanted{k});
+  addpath(folders{chosen});
+  files{end + 1} = suites{chosen};
 end
 if exist('OCTAVE_VERSION', 'builtin')
   for k = 1:numel(files)
@@ -40,6 +41,19 @@ else
          nnz(~[results.Passed]), numel(results));
 end
 fprintf('run_suites: the suites of %s passed\n', strjoin(wanted, ', '));
+end
+
+% The suites of the source tree ROOT: <folder>/tests/*_suite.m, one folder at a time.
+function files = suite_files(root)
+files = {};
+entries = dir(root);
+for k = 1:numel(entries)
+  tests = fullfile(root, entries(k).name, 'tests');
+  if entries(k).isdir && entries(k).name(1) ~= '.' && exist(tests, 'dir')
+    found = dir(fullfile(tests, '*_suite.m'));
+    files = [files, fullfile(tests, {found.name})];
+  end
+end
 end
 
 % Runs a suite as a script in a workspace of its own, so that its variables
