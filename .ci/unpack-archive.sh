@@ -10,7 +10,10 @@ if [ ${#archives[@]} -ne 1 ] || [ ! -f "${archives[0]}" ]; then
   echo "unpack-archive: not one $platform archive in $release: ${archives[*]}" >&2
   exit 1
 fi
-python=$(command -v python3 || command -v python)
+# The first Python that runs (on Windows, python3 may be a stub that does not).
+for python in python3 python; do
+  "$python" -c '' 2>/dev/null && break
+done
 rm -rf "$dest"
 mkdir -p "$dest"
 "$python" -m zipfile -e "${archives[0]}" "$dest"
