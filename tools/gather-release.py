@@ -4,14 +4,17 @@ folder of their own (as actions/download-artifact lays them out), into one folde
 with one SHA256SUMS over everything.
 
     tools/gather-release.py --source SRC --artifacts DIR --out DIR
-                            [--tag vX.Y.Z] [--toolbox-folder DIR] [--with-toolbox]
+                            [--tag vX.Y.Z] [--download-url URL]
+                            [--toolbox-folder DIR] [--with-toolbox]
 
 The release of version V (the project's, CMakeLists.txt) is the MATLAB archives
 mexplugins-V-matlab-{glnxa64,win64,maci64,maca64}.zip, the Octave package
 mexplugins-V.tar.gz and its index entry mexplugins.yaml, and, --with-toolbox, the
 MATLAB toolbox mexplugins-V.mltbx. Refuses a file missing, a file beyond these, a
 file delivered twice, and a file that its job's SHA256SUMS gives another checksum.
---tag refuses a tag other than v<V>. --toolbox-folder unpacks the four archives into
+--tag refuses a tag other than v<V>. --download-url refuses an index entry whose
+link to the tarball is not URL/mexplugins-V.tar.gz, where the release will hold it
+(a GitHub release: <repository>/releases/download/<tag>). --toolbox-folder unpacks the four archives into
 DIR/mexplugins, every platform's plug-ins side by side, for the toolbox's packaging
 (packaging/matlab/package_toolbox.m); the files that they share (help files,
 Contents.m, LICENSE) must be the same bytes in each.
@@ -75,6 +78,16 @@ def check_job_sums(path, problems):
                 problems.append(f"{listed}: not the checksum that {path} gives it")
 
 
+def check_index_link(files, version, download_url, problems):
+    """The index entry's link to the tarball: where the release will hold it."""
+    tarball = f"{PACKAGE}-{version}.tar.gz"
+    with open(files[f"{PACKAGE}.yaml"]) as f:
+        links = re.findall(r'^\s+url: "([^"]*/' + re.escape(tarball) + r')"$', f.read(), re.M)
+    wanted = f"{download_url.rstrip('/')}/{tarball}"
+    if links != [wanted]:
+        problems.append(f"{PACKAGE}.yaml: its link to the tarball is {links}, not {wanted}")
+
+
 def unpack_toolbox(files, version, folder, problems):
     """The four archives' mexplugins/ folders in one, README.txt (one a platform) left out."""
     top = os.path.join(folder, PACKAGE)
@@ -108,6 +121,7 @@ def main():
     parser.add_argument("--artifacts", required=True)
     parser.add_argument("--out", required=True)
     parser.add_argument("--tag")
+    parser.add_argument("--download-url")
     parser.add_argument("--toolbox-folder")
     parser.add_argument("--with-toolbox", action="store_true")
     args = parser.parse_args()
@@ -122,6 +136,8 @@ def main():
         problems.append(f"{name}: missing (no job delivered it)")
     for name in sorted(set(files) - wanted):
         problems.append(f"{name}: not a file of release {version} ({files[name]})")
+    if not problems and args.download_url:
+        check_index_link(files, version, args.download_url, problems)
     if not problems and args.toolbox_folder:
         unpacked = unpack_toolbox(files, version, args.toolbox_folder, problems)
     if problems:

@@ -6,7 +6,8 @@ SHA256SUMS with it) and the maca64 and maci64 archives that release_macos_archiv
 keeps in MACOS/release-<platform>/. It must write every file and a SHA256SUMS over
 all of them, unpack the toolbox's folder with each plug-in for the four platforms,
 and refuse a missing archive, an extra file, a file delivered twice, a file that its
-job's SHA256SUMS contradicts, a missing toolbox and a tag of another version.
+job's SHA256SUMS contradicts, a missing toolbox, a tag of another version and an
+index entry that links the tarball elsewhere.
 """
 import hashlib
 import os
@@ -93,6 +94,8 @@ with tempfile.TemporaryDirectory() as work:
          "mexplugins.yaml: not the checksum", []),
         ("the toolbox missing", lambda a: None, f"mexplugins-{version}.mltbx: missing", ["--with-toolbox"]),
         ("a tag of another version", lambda a: None, "is not v" + version, ["--tag", "v0.0.0-other"]),
+        ("an index entry that links elsewhere", lambda a: None, "mexplugins.yaml: its link",
+         ["--download-url", "https://example.invalid/elsewhere"]),
     ]
     for what, change, message, extra in cases:
         shutil.rmtree(artifacts)
@@ -111,7 +114,11 @@ with tempfile.TemporaryDirectory() as work:
     os.makedirs(os.path.join(artifacts, "toolbox"))
     with open(os.path.join(artifacts, "toolbox", f"mexplugins-{version}.mltbx"), "wb") as f:
         f.write(b"PK stand-in")
-    status, text = run(artifacts, out, "--with-toolbox", "--tag", "v" + version)
+    with open(os.path.join(release, "mexplugins.yaml")) as f:
+        link = next(line for line in f if line.strip().startswith("url:") and tarball in line)
+    download_url = link.split('"')[1].rsplit("/", 1)[0]
+    status, text = run(artifacts, out, "--with-toolbox", "--tag", "v" + version,
+                       "--download-url", download_url)
     listed = open(os.path.join(out, "SHA256SUMS")).read() if status == 0 else ""
     if status != 0 or f"mexplugins-{version}.mltbx" not in listed or len(listed.splitlines()) != 7:
         fail(f"with the toolbox: exit {status}\n{text}{listed}")
