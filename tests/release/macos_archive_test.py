@@ -28,13 +28,14 @@ for suffix, platform, oldest, system in cases:
         for plugin in plugins:
             write(os.path.join(build, "matlab", plugin + suffix), b"\xcf\xfa\xed\xfe" + plugin.encode())
             write(os.path.join(build, "matlab", plugin + ".m"), f"% {plugin}\n".encode())
-        write(os.path.join(build, "Contents.m"), b"% mexplugins\n")
-        write(os.path.join(build, "package", "mexplugins", "DESCRIPTION"), b"Name: mexplugins\n")
+        for listing in ("Contents.m", "mexplugins.m"):
+            write(os.path.join(build, listing), b"% mexplugins\n")
+        write(os.path.join(build, "mexplugins-9.8.7.tar.gz"), b"\x1f\x8b")
         out = os.path.join(build, "release")
         run = subprocess.run(
             [sys.executable, release_py, "--build", build, "--source", source, "--out", out,
              "--version", "9.8.7", "--date", "2026-01-02", "--octave-min", "7.0.0",
-             "--url-base", "https://example.invalid/r", "--repository", "https://example.invalid",
+             "--url-base=", "--repository=",
              "--matlab-suffix", suffix, "--macos-min", oldest],
             capture_output=True, text=True, env=dict(os.environ, SOURCE_DATE_EPOCH="1767312000"))
         if run.returncode != 0:
@@ -51,7 +52,7 @@ for suffix, platform, oldest, system in cases:
         with zipfile.ZipFile(os.path.join(out, archive)) as z:
             names = set(z.namelist())
             expected = {f"mexplugins/{p}{e}" for p in plugins for e in (suffix, ".m")}
-            expected |= {"mexplugins/Contents.m", "mexplugins/LICENSE", "mexplugins/README.txt"}
+            expected |= {f"mexplugins/{n}" for n in ("Contents.m", "mexplugins.m", "LICENSE", "README.txt")}
             if names != expected:
                 failures += 1
                 print(f"FAIL {platform}: beyond or short of what it should: {sorted(names ^ expected)}")
