@@ -240,6 +240,14 @@ function(mex_add_octave_package)
             ${PROJECT_SOURCE_DIR}/tests/octave/install_test.m)
   set_tests_properties(install_test PROPERTIES LABELS octave TIMEOUT 300
     ENVIRONMENT "MEX_INSTALLED_DIR=${prefix}/${MEX_INSTALL_DIR};${MEX_PLUGINS_ENVIRONMENT};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
+  # The same after a build of one plug-in's .oct alone, in a new build folder.
+  get_target_property(plugins mex_plugins MEX_NAMES)
+  list(GET plugins 0 first)
+  list(GET plugins -1 last)
+  add_test(NAME partial_install_test
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/octave/partial_install.sh ${CMAKE_COMMAND}
+            ${PROJECT_SOURCE_DIR} ${first} ${last})
+  set_tests_properties(partial_install_test PROPERTIES LABELS octave TIMEOUT 300)
 
   # The package's tarball is written as the release writes its archives, so that
   # it is the release's own, byte for byte (tools/package_tarball.py).
