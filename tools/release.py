@@ -22,6 +22,7 @@ import shutil
 import subprocess
 import sys
 import time
+import urllib.parse
 import zipfile
 
 PACKAGE = "mexplugins"
@@ -166,6 +167,13 @@ def main():
                    "repository", "matlab-suffix", "macos-min", "pe-table"):
         parser.add_argument("--" + option, required=option not in ("macos-min", "pe-table"))
     args = parser.parse_args()
+    # A build folder configured before these links were left unset by default may
+    # still hold the old placeholder: it must not ship.
+    for option, address in (("MEX_REPOSITORY_URL", args.repository),
+                            ("MEX_RELEASE_URL_BASE", args.url_base)):
+        if (urllib.parse.urlsplit(address).hostname or "").endswith(".invalid"):
+            sys.exit(f"release: {option} is a placeholder, {address}: set the real address "
+                     f"with -D{option}=..., or an empty one to leave its links out")
     args.epoch = release_epoch(args)
     os.makedirs(args.out, exist_ok=True)
     for old in os.listdir(args.out):
