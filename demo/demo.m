@@ -274,10 +274,12 @@ picture = fullfile (out, "tube_slices.png");
 if (have_gnuplot)
   tube_figure (picture, P, S, Bs, Ds, xs);
 else
-  P(xs, :) = 0.5;
-  interior = @(m) flipud (m(2:end-1, 2:end-1, :));
-  panel = [repmat(interior (P), [1 1 3]), ones(n - 2, 2, 3), ...
-           interior (tube_with_surface (S, Bs)), ones(n - 2, 2, 3), flipud(colourise (Ds))];
+  ## The same panels side by side, the slices with z upwards, the border left out.
+  P(xs, :) = 0.5;                         # the plane of the slice, in grey
+  inner = 2:n-1;
+  panel = [repmat(P(inner, inner), [1 1 3]), ones(n - 2, 2, 3), ...
+           flipud(tube_with_surface(S(inner, inner), Bs(inner, inner))), ones(n - 2, 2, 3), ...
+           flipud(colourise(Ds))];
   imwrite (repelem (panel, 3, 3), picture);
 endif
 printf ("  wrote %s\n    (the tube from above | slice x = %d: surface voxels red on the tube | distance from the tube in that slice)\n",
