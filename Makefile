@@ -28,15 +28,15 @@ build: configure
 	cmake --build --preset $(PLAIN) -j$(JOBS)
 
 # The demo runs the native Octave flavour (.oct) of each plug-in. It installs only
-# what it runs (group demo: the compilers and Octave), and configures the plain
-# build, which reports the test layers it leaves out; its photograph and plotting
-# packages (demo-extras) are optional: the demo says what it misses.
+# what it runs (group demo: the compilers and Octave) and builds only the .oct
+# files, its CMake output in a log; its photograph and plotting packages
+# (demo-extras) are optional: the demo says what it misses.
 demo:
 	@tools/install-deps.sh demo
-	cmake --preset plain
-	cmake --build --preset plain -j$(JOBS) --target octave_plugins
+	@JOBS=$(JOBS) tools/quiet-build.sh plain build/demo-build.log \
+	  "demo: building the Octave plug-ins in build/octave" octave_plugins
 	@tools/install-deps.sh demo-extras || echo "demo: continuing without them (the demo says what it misses)"
-	MEX_OCTAVE_DIR=$(CURDIR)/build/octave octave-cli --norc --no-history demo/demo.m
+	@MEX_OCTAVE_DIR=$(CURDIR)/build/octave octave-cli --norc --no-history demo/demo.m
 
 test: test-plain test-sanitized
 
@@ -68,9 +68,13 @@ bench: deps
 
 # The release, from the plain build, in build/release/: the MATLAB archives of
 # Linux and Windows, the Octave package, its package index entry and SHA256SUMS,
-# the same bytes from the same commit (cmake/MexRelease.cmake).
-release: build
-	cmake --build --preset $(PLAIN) --target release
+# the same bytes from the same commit (cmake/MexRelease.cmake). It installs and
+# builds only what it ships (group release); its checks are `ctest -L release`.
+release:
+	@tools/install-deps.sh release
+	@JOBS=$(JOBS) tools/quiet-build.sh $(PLAIN) build/release-build.log \
+	  "release: building what it ships in build/" release
+	@echo "release: build/release/ holds (SHA256SUMS):" && cat build/release/SHA256SUMS
 
 clean:
 	rm -rf build build-asan build-fuzz build-bench

@@ -2,12 +2,14 @@
 #
 #   cmake --install <build> [--prefix P]
 #       puts every plug-in for each host (.mexa64 and .mexw64 for MATLAB, .oct for
-#       GNU Octave) and its help file into P/${MEX_INSTALL_DIR}: one folder to addpath
-#       in MATLAB or Octave (each host loads only its own extension). The .mex flavour
-#       is the build's test of Octave's MEX interface and is not installed.
+#       GNU Octave) that the build has made, its help file and the listings
+#       (Contents.m, mexplugins.m) into P/${MEX_INSTALL_DIR}: one folder to addpath
+#       in MATLAB or Octave (each host loads only its own extension), naming the
+#       files not built yet. The .mex flavour is the build's test of Octave's MEX
+#       interface and is not installed.
 #   cmake --build <build> --target octave_package
-#       makes <build>/mexplugins-<version>.tar.gz, which Octave's `pkg install`
-#       builds from our sources into .oct files with mkoctfile.
+#       makes <build>/mexplugins-<version>.tar.gz, the release's tarball, which
+#       Octave's `pkg install` builds from our sources into .oct files with mkoctfile.
 #
 # add_mex_plugin() calls mex_register_plugin(); the top-level CMakeLists.txt calls
 # mex_install_summary(), mex_install_contents() and mex_add_octave_package() once
@@ -17,13 +19,17 @@ set(MEX_INSTALL_DIR "mex" CACHE STRING "Folder, under the install prefix, of the
 
 function(mex_register_plugin name)
   cmake_parse_arguments(P "" "HELP" "SOURCES;LIBS" ${ARGN})
+  # A build may have made some flavours alone (`make demo` the .oct files): what
+  # is missing is left out, and mex_install_summary's install step names it.
   foreach(flavour matlab oct)
     if(TARGET ${name}_${flavour})
-      install(TARGETS ${name}_${flavour} LIBRARY DESTINATION ${MEX_INSTALL_DIR})
+      install(TARGETS ${name}_${flavour} LIBRARY DESTINATION ${MEX_INSTALL_DIR} OPTIONAL)
+      set_property(GLOBAL APPEND PROPERTY MEX_INSTALLED_BINARIES $<TARGET_FILE:${name}_${flavour}>)
     endif()
   endforeach()
   if(MEX_HAVE_WINDOWS)
-    install(FILES ${MEX_WINDOWS_DIR}/${name}.mexw64 DESTINATION ${MEX_INSTALL_DIR})
+    install(FILES ${MEX_WINDOWS_DIR}/${name}.mexw64 DESTINATION ${MEX_INSTALL_DIR} OPTIONAL)
+    set_property(GLOBAL APPEND PROPERTY MEX_INSTALLED_BINARIES ${MEX_WINDOWS_DIR}/${name}.mexw64)
   endif()
   install(FILES ${P_HELP} DESTINATION ${MEX_INSTALL_DIR})
 
@@ -70,7 +76,7 @@ function(mex_install_summary)
     else()
       mex_install_hint(hint mingw)
       list(APPEND missing
-           ".mexw64 (MATLAB on Windows): MinGW-w64 or the GoogleTest sources not found (${hint})")
+           ".mexw64 (MATLAB on Windows): MinGW-w64 not found (${hint})")
     endif()
   elseif(NOT WIN32)
     list(APPEND missing ".mexw64 (MATLAB on Windows): cross-built on Linux only")
@@ -83,6 +89,21 @@ function(mex_install_summary)
     message(STATUS "${line}")
     install(CODE "message(STATUS [[${line}]])")
   endforeach()
+  # At install time: the plug-in files that the build has not made.
+  get_property(binaries GLOBAL PROPERTY MEX_INSTALLED_BINARIES)
+  set(script [=[
+    set(absent)
+    foreach(file IN ITEMS @binaries@)
+      if(NOT EXISTS "${file}")
+        get_filename_component(name "${file}" NAME)
+        string(APPEND absent " ${name}")
+      endif()
+    endforeach()
+    if(absent)
+      message(STATUS "  not installed, not built yet:${absent} (cmake --build @CMAKE_BINARY_DIR@ builds them)")
+    endif()]=])
+  string(CONFIGURE "${script}" script @ONLY)
+  install(CODE "${script}")
 endfunction()
 
 # The sources of the .oct flavour's host layer, relative to the source tree, as
@@ -177,8 +198,10 @@ function(_mex_package_index file)
 endfunction()
 
 # Contents.m, the one line per plug-in that `help <folder>` lists, from the first
-# line of each help file, for the install folder and the package; its self-test
-# names every plug-in of the build.
+# line of each help file, and mexplugins.m, the same text that `help mexplugins`
+# shows wherever the folder is (the package's is mexplugins-<version>), for the
+# install folder, the package and the MATLAB archives; the self-test of each names
+# every plug-in of the build.
 function(mex_install_contents)
   get_target_property(plugins mex_plugins MEX_NAMES)
   set(width 0)
@@ -201,11 +224,38 @@ function(mex_install_contents)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${help})
   endforeach()
   list(JOIN names ", " MEX_CONTENTS_NAMES)
-  configure_file(${PROJECT_SOURCE_DIR}/packaging/Contents.m.in ${CMAKE_BINARY_DIR}/Contents.m @ONLY)
-  install(FILES ${CMAKE_BINARY_DIR}/Contents.m DESTINATION ${MEX_INSTALL_DIR})
+  foreach(MEX_CONTENTS_FILE Contents ${PROJECT_NAME})
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/Contents.m.in
+                   ${CMAKE_BINARY_DIR}/${MEX_CONTENTS_FILE}.m @ONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/${MEX_CONTENTS_FILE}.m DESTINATION ${MEX_INSTALL_DIR})
+  endforeach()
 endfunction()
 
 function(mex_add_octave_package)
+  # cmake --install into a temporary prefix, then the plug-ins from that one folder.
+  set(prefix ${CMAKE_BINARY_DIR}/install-test)
+  add_test(NAME install_test
+    COMMAND sh -c "rm -rf \"$1\" && \"$2\" --install \"$3\" --prefix \"$1\" >/dev/null && exec \"$4\" --norc --no-history --no-window-system \"$5\""
+            install_test ${prefix} ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${MEX_OCTAVE_CLI}
+            ${PROJECT_SOURCE_DIR}/tests/octave/install_test.m)
+  set_tests_properties(install_test PROPERTIES LABELS octave TIMEOUT 300
+    ENVIRONMENT "MEX_INSTALLED_DIR=${prefix}/${MEX_INSTALL_DIR};${MEX_PLUGINS_ENVIRONMENT};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
+  # The same after a build of one plug-in's .oct alone, in a new build folder.
+  get_target_property(plugins mex_plugins MEX_NAMES)
+  list(GET plugins 0 first)
+  list(GET plugins -1 last)
+  add_test(NAME partial_install_test
+    COMMAND sh ${PROJECT_SOURCE_DIR}/tests/octave/partial_install.sh ${CMAKE_COMMAND}
+            ${PROJECT_SOURCE_DIR} ${first} ${last})
+  set_tests_properties(partial_install_test PROPERTIES LABELS octave TIMEOUT 300)
+
+  # The package's tarball is written as the release writes its archives, so that
+  # it is the release's own, byte for byte (tools/package_tarball.py).
+  find_package(Python3 COMPONENTS Interpreter QUIET)
+  if(NOT Python3_FOUND)
+    mex_missing("Python 3" release "The Octave package and the release are not made.")
+    return()
+  endif()
   get_target_property(plugins mex_plugins MEX_NAMES)
   set(stage ${CMAKE_BINARY_DIR}/package/mexplugins)
   set(tarball ${CMAKE_BINARY_DIR}/mexplugins-${PROJECT_VERSION}.tar.gz)
@@ -263,20 +313,21 @@ function(mex_add_octave_package)
             ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING ${CMAKE_BINARY_DIR}/package-files/INDEX
             ${PROJECT_SOURCE_DIR}/NEWS ${stage}/
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/package-files/Makefile ${stage}/src/
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/Contents.m ${stage}/src/
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/Contents.m
+            ${CMAKE_BINARY_DIR}/${PROJECT_NAME}.m ${stage}/src/
     ${copy_commands}
-    COMMAND ${CMAKE_COMMAND} -E chdir ${CMAKE_BINARY_DIR}/package
-            ${CMAKE_COMMAND} -E tar czf ${tarball} mexplugins
+    COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/tools/package_tarball.py
+            ${stage} ${tarball} ${MEX_RELEASE_DATE}
     DEPENDS ${depends} ${CMAKE_BINARY_DIR}/package-files/DESCRIPTION
             ${CMAKE_BINARY_DIR}/package-files/Makefile ${CMAKE_BINARY_DIR}/Contents.m
+            ${CMAKE_BINARY_DIR}/${PROJECT_NAME}.m ${PROJECT_SOURCE_DIR}/tools/package_tarball.py
             ${PROJECT_SOURCE_DIR}/packaging/octave/COPYING ${PROJECT_SOURCE_DIR}/NEWS
             ${CMAKE_BINARY_DIR}/package-files/INDEX
     COMMENT "Octave package ${tarball}"
     VERBATIM)
   add_custom_target(octave_package ALL DEPENDS ${tarball})
-  # The generated DEFUN_DLD files come from each plug-in's .oct target.
-  list(TRANSFORM plugins APPEND _oct OUTPUT_VARIABLE oct_targets)
-  add_dependencies(octave_package ${oct_targets})
+  # The generated DEFUN_DLD files, not the .oct files built from them.
+  add_dependencies(octave_package octave_functions)
 
   # Installs the package into a temporary package prefix and calls each plug-in.
   add_test(NAME octave_package_test
@@ -288,13 +339,4 @@ function(mex_add_octave_package)
   add_test(NAME octave_package_flags
     COMMAND sh ${PROJECT_SOURCE_DIR}/tests/octave/package_flags.sh ${stage}/src)
   set_tests_properties(octave_package_flags PROPERTIES LABELS octave TIMEOUT 60)
-
-  # cmake --install into a temporary prefix, then the plug-ins from that one folder.
-  set(prefix ${CMAKE_BINARY_DIR}/install-test)
-  add_test(NAME install_test
-    COMMAND sh -c "rm -rf \"$1\" && \"$2\" --install \"$3\" --prefix \"$1\" >/dev/null && exec \"$4\" --norc --no-history --no-window-system \"$5\""
-            install_test ${prefix} ${CMAKE_COMMAND} ${CMAKE_BINARY_DIR} ${MEX_OCTAVE_CLI}
-            ${PROJECT_SOURCE_DIR}/tests/octave/install_test.m)
-  set_tests_properties(install_test PROPERTIES LABELS octave TIMEOUT 300
-    ENVIRONMENT "MEX_INSTALLED_DIR=${prefix}/${MEX_INSTALL_DIR};${MEX_PLUGINS_ENVIRONMENT};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
 endfunction()

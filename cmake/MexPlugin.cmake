@@ -25,11 +25,15 @@
 # (cmake/MexBuildOptions.cmake).
 #
 # The plug-ins of the build: the target mex_plugins builds every flavour of each,
-# octave_plugins their .oct files; mex_plugins' MEX_NAMES and MEX_FOLDERS list
+# matlab_plugins their MATLAB flavour, octave_plugins their .oct files, and
+# octave_functions the .oct files' generated DEFUN_DLD sources (what the Octave
+# package ships); mex_plugins' MEX_NAMES and MEX_FOLDERS list
 # their names and folders, in the order of MEX_PLUGIN_FOLDERS (CMakeLists.txt),
 # for whatever needs the list (the tests, the fuzz targets, the Octave package).
 add_custom_target(mex_plugins)
+add_custom_target(matlab_plugins)
 add_custom_target(octave_plugins)
+add_custom_target(octave_functions)
 # The names and source folders for a test's environment, comma-separated
 # (tests/octave/plugin_names.m, tests/octave/plugin_folder.m).
 set(MEX_PLUGINS_ENVIRONMENT "MEX_PLUGINS=$<JOIN:$<TARGET_PROPERTY:mex_plugins,MEX_NAMES>,$<COMMA>>"
@@ -94,7 +98,12 @@ function(mex_add_octave_function name help outdir)
     COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DHELP=${help} -DOUTPUT=${defun}
             -P ${PROJECT_SOURCE_DIR}/cmake/MexOctaveFunction.cmake
     DEPENDS ${help} ${PROJECT_SOURCE_DIR}/cmake/MexOctaveFunction.cmake VERBATIM)
+  # The generated source alone, for the package; the .oct waits for it, so that the
+  # two targets never generate it at once.
+  add_custom_target(${name}_defun DEPENDS ${defun})
+  add_dependencies(octave_functions ${name}_defun)
   add_library(${name}_oct MODULE ${defun} ${ARGN})
+  add_dependencies(${name}_oct ${name}_defun)
   target_link_libraries(${name}_oct PRIVATE mex_gateway_octave_oct mex_shipped_options)
   target_link_directories(${name}_oct PRIVATE ${MEX_OCTAVE_LIB_DIR})
   target_link_libraries(${name}_oct PRIVATE octinterp octave)
@@ -162,6 +171,7 @@ function(add_mex_plugin name)
   set_property(TARGET mex_plugins APPEND PROPERTY MEX_FOLDERS ${folder})
   set_property(TARGET mex_plugins APPEND PROPERTY MEX_CATEGORIES "${P_CATEGORY}")
   add_dependencies(mex_plugins ${name}_matlab)
+  add_dependencies(matlab_plugins ${name}_matlab)
 
   add_library(${name}_matlab MODULE ${P_SOURCES})
   target_link_libraries(${name}_matlab PRIVATE ${P_LIBS} mex_gateway_matlab ${MEX_MATLAB_LIBS})

@@ -8,25 +8,34 @@
 #   <build>/release/SHA256SUMS
 # byte for byte the same from the same commit. The version and date are the project's.
 set(MEX_OCTAVE_MIN 7.0.0)  # the oldest Octave the package installs in (DESCRIPTION)
-set(MEX_REPOSITORY_URL "https://example.invalid/mexplugins" CACHE STRING
-    "The project's repository, linked from the package index's entry")
-set(MEX_RELEASE_URL_BASE "${MEX_REPOSITORY_URL}/releases/download" CACHE STRING
-    "Where the releases are downloaded from: <base>/<version>/<archive>")
+# The links of the archives' README.txt and of the index entry: left out when
+# unset (no placeholder address ever ships). The download address defaults to the
+# repository's releases.
+set(MEX_REPOSITORY_URL "" CACHE STRING
+    "The project's repository, linked from the package index's entry and README.txt")
+set(MEX_RELEASE_URL_BASE "" CACHE STRING
+    "Where the releases are downloaded from: <base>/v<version>/<archive>, v<version> being the tag (default: <repository>/releases/download)")
 
+# What the release ships, and only that, is built for it: the MATLAB flavour, the
+# Octave package's sources, the .mexw64 files (no test program).
 function(mex_add_release)
-  find_package(Python3 COMPONENTS Interpreter QUIET)
-  if(NOT Python3_FOUND)
-    mex_missing("Python 3" release "The release target is not made.")
-    return()
+  if(NOT TARGET octave_package)
+    return()  # no Python 3 (mex_add_octave_package said so)
   endif()
-  set(depends mex_plugins octave_package)
+  find_package(Python3 COMPONENTS Interpreter REQUIRED)
+  set(url_base "${MEX_RELEASE_URL_BASE}")
+  if(NOT url_base AND MEX_REPOSITORY_URL)
+    set(url_base "${MEX_REPOSITORY_URL}/releases/download")
+  endif()
+  set(MEX_RELEASE_URL_BASE_USED "${url_base}" PARENT_SCOPE)  # for its checks (tests/release)
+  set(depends matlab_plugins octave_package)
   set(pe_table)
   set(macos)
   if(APPLE)
     set(macos --macos-min ${CMAKE_OSX_DEPLOYMENT_TARGET})
   endif()
-  if(TARGET windows_cross_build)
-    list(APPEND depends windows_cross_build)
+  if(TARGET windows_plugins)
+    list(APPEND depends windows_plugins mex_pe_table)
     set(pe_table --pe-table $<TARGET_FILE:mex_pe_table>)
   endif()
   add_custom_target(release
@@ -34,7 +43,7 @@ function(mex_add_release)
             --build ${CMAKE_BINARY_DIR} --source ${PROJECT_SOURCE_DIR}
             --out ${CMAKE_BINARY_DIR}/release --version ${PROJECT_VERSION}
             --date ${MEX_RELEASE_DATE} --octave-min ${MEX_OCTAVE_MIN}
-            --url-base ${MEX_RELEASE_URL_BASE} --repository ${MEX_REPOSITORY_URL}
+            --url-base=${url_base} --repository=${MEX_REPOSITORY_URL}
             --matlab-suffix ${MEX_MATLAB_SUFFIX} ${macos} ${pe_table}
     COMMENT "Release in ${CMAKE_BINARY_DIR}/release"
     VERBATIM)

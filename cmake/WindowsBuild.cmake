@@ -15,18 +15,22 @@ endif()
 find_program(MEX_MINGW_CXX x86_64-w64-mingw32-g++)
 find_program(MEX_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
 find_program(MEX_WINE NAMES wine64 wine)
-if(MEX_MINGW_CXX AND EXISTS /usr/src/googletest/CMakeLists.txt)
+# The plug-ins need MinGW-w64 alone; their test programs, run under Wine, need
+# GoogleTest's sources too, which the cross build compiles.
+if(MEX_MINGW_CXX)
   set(MEX_HAVE_WINDOWS ON)
-  if(MEX_WINE)
+  if(MEX_WINE AND EXISTS ${MEX_GTEST_SOURCE_DIR}/CMakeLists.txt)
     set(MEX_HAVE_WINE ON)
   endif()
 endif()
 if(NOT MEX_HAVE_WINDOWS)
-  mex_missing("MinGW-w64 (x86_64-w64-mingw32-g++) or the GoogleTest sources"
-              mingw
+  mex_missing("MinGW-w64 (x86_64-w64-mingw32-g++)" mingw
               "The .mexw64 files are not built; the windows test layer is reported as skipped.")
-elseif(NOT MEX_HAVE_WINE)
+elseif(NOT MEX_WINE)
   mex_missing("Wine (wine64)" wine
+              "The .mexw64 files are built; their tests under Wine are reported as skipped.")
+elseif(NOT MEX_HAVE_WINE)
+  mex_missing("GoogleTest's sources" gtest-sources
               "The .mexw64 files are built; their tests under Wine are reported as skipped.")
 endif()
 
@@ -51,10 +55,25 @@ if(MEX_HAVE_WINDOWS)
       -DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}
       -DMEX_WINDOWS_OUTPUT_DIR=${MEX_WINDOWS_DIR}
       -DMEX_BUILD_WINDOWS=OFF -DMEX_BUILD_OCTAVE=OFF -DMEX_BUILD_BENCHMARKS=OFF
+      -DMEX_GTEST_SOURCE_DIR=${MEX_GTEST_SOURCE_DIR}
       ${cross_args}
     INSTALL_COMMAND ""
     # Its own build decides what is out of date.
     BUILD_ALWAYS ON)
+  # The .mexw64 files alone (the release), before the cross build's test programs;
+  # the whole cross build waits for it, so that the two never build at once.
+  # The target it asks for is declared there: configured again when that changes.
+  ExternalProject_Add_StepDependencies(windows_cross_build configure
+    ${PROJECT_SOURCE_DIR}/cmake/MexPlugin.cmake)
+  ExternalProject_Add_StepTargets(windows_cross_build configure)
+  # Without make's job server: this build is small, and make would warn.
+  add_custom_target(windows_plugins
+    COMMAND ${CMAKE_COMMAND} -E env --unset=MAKEFLAGS --unset=MAKELEVEL
+            ${CMAKE_COMMAND} --build ${MEX_WINDOWS_BUILD_DIR} --target matlab_plugins
+    COMMENT "The .mexw64 files"
+    VERBATIM)
+  add_dependencies(windows_plugins windows_cross_build-configure)
+  add_dependencies(windows_cross_build windows_plugins)
   set_property(DIRECTORY APPEND PROPERTY ADDITIONAL_CLEAN_FILES ${MEX_WINDOWS_DIR})
 
   # The export check reads the PE headers itself (a native program), so that no
@@ -107,7 +126,7 @@ endfunction()
 function(_mex_windows_host_test name)
   set(test ${name}_windows)
   if(NOT MEX_HAVE_WINE)
-    mex_add_skipped_test(${test} windows "MinGW-w64 or Wine not found")
+    mex_add_skipped_test(${test} windows "MinGW-w64, Wine or GoogleTest's sources not found")
     return()
   endif()
   mex_add_gtest_program(${test} windows ${MEX_WINE} ${MEX_WINDOWS_BUILD_DIR}/bin/${name}.exe)

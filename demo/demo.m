@@ -4,7 +4,8 @@
 ##    smoothed with a tridiagonal system that sev_tridiagonal_Thomas solves;
 ##  - a tube-shaped volume: its surface by nol_binary_boundary_detection and
 ##    the distance from it by sev_distance_transform_3d_dll, shown as slices.
-## Pictures go to MEX_DEMO_OUT (default build/demo).
+## Pictures go to MEX_DEMO_OUT (default build/demo); gnuplot, when found, titles
+## them and adds legends.
 1;
 
 function rgb = paint (rgb, rows, cols, colour, halfwidth)
@@ -40,49 +41,97 @@ function [row, col] = snap_to_vessel (cost, row, col, half)
   row += r - half - 1; col += c - half - 1;
 endfunction
 
-## The picture with, on its right, an enlargement of the square where a raw path
-## strays farthest from its smoothed one, framed in white on the picture.
-function both = with_inset (rgb, raw, smooth)
-  half = 50;
+## The square of HALF pixels around the point where a raw path strays farthest
+## from its smoothed one: [first_row first_col last_row last_col].
+function box = stray_box (raw, smooth, dims, half)
   [~, where] = max (cellfun (@(r, s) max (sum ((r - s) .^ 2, 2)), raw, smooth));
   [~, i] = max (sum ((raw{where} - smooth{where}) .^ 2, 2));
-  [h, w, ~] = size (rgb);
-  centre = min (max (round (raw{where}(i, :)), half + 1), [h w] - half);
-  r = centre(1) - half:centre(1) + half;
-  c = centre(2) - half:centre(2) + half;
-  zoom = floor (h / numel (r));
-  inset = repelem (rgb(r, c, :), zoom, zoom);
-  framed = rgb;
-  framed([r(1) r(end)], c, :) = 1;
-  framed(r, [c(1) c(end)], :) = 1;
-  both = ones (h, w + 8 + columns (inset), 3);
-  both(:, 1:w, :) = framed;
-  both(1:rows (inset), w + 9:end, :) = inset;
+  centre = min (max (round (raw{where}(i, :)), half + 1), dims - half);
+  box = [centre - half, centre + half];
 endfunction
 
-## Three titled panels: a slice of the tube, its surface seen from above, and
-## the distance map of the slice with a colour bar, printed to FILE.
-function tube_figure (file, V, B, D, k)
+## The paths on one set of axes: smoothed ones wide, raw ones on top, the seed and
+## the targets; the handles of one of each, for the legend.
+function h = draw_paths (raw, smooth, seed, ends, width)
+  hold on;
+  for k = 1:numel (smooth)
+    h(1) = plot (smooth{k}(:, 2), smooth{k}(:, 1), "-", "color", [1 0.85 0], "linewidth", 4 * width);
+  endfor
+  for k = 1:numel (raw)
+    h(2) = plot (raw{k}(:, 2), raw{k}(:, 1), "-", "color", [0.9 0 0.9], "linewidth", 1.5 * width);
+  endfor
+  h(3) = plot (seed(2), seed(1), "o", "color", [0 1 0], "markerfacecolor", [0 1 0], "markersize", 10);
+  h(4) = plot (ends(:, 2), ends(:, 1), "s", "color", [0 1 1], "linewidth", 2, "markersize", 10);
+  hold off;
+endfunction
+
+function start_figure ()
   warning ("off", "Octave:gnuplot-graphics", "local");  # the toolkit's notice
   graphics_toolkit ("gnuplot");
-  h = figure ("visible", "off", "position", [0 0 1500 520]);
-  grey = @(m) repmat (double (m), [1 1 3]);
-  subplot (1, 3, 1);
-  image (grey (V(:, :, k)));
+endfunction
+
+## The photograph with the paths, titled, with a legend, and beside it the framed
+## square enlarged, printed to FILE.
+function vessel_figure (file, I, raw, smooth, seed, ends)
+  start_figure ();
+  box = stray_box (raw, smooth, [rows(I) columns(I)], 50);
+  h = figure ("visible", "off", "position", [0 0 1500 760]);
+  subplot (1, 2, 1);
+  step = 2;                               # the whole photograph at half its size
+  image ([1 columns(I)], [1 rows(I)], I(1:step:end, 1:step:end, :));
   axis image off;
-  title (sprintf ("Slice %d of the tube", k));
-  subplot (1, 3, 2);
-  image (grey (max (B, [], 3)));
+  handles = draw_paths (raw, smooth, seed, ends, 1.5);
+  hold on;
+  plot (box([2 4 4 2 2]), box([1 1 3 3 1]), "w-", "linewidth", 1.5);
+  hold off;
+  title ("Least-cost vessel paths from one seed (seeded_path_map), smoothed (sev_tridiagonal_Thomas)", "interpreter", "none");
+  legend (handles, {"smoothed path", "raw path (predecessor steps)", "seed", "target"},
+          "location", "southoutside", "orientation", "horizontal");
+  subplot (1, 2, 2);
+  image (box(2):box(4), box(1):box(3), I(box(1):box(3), box(2):box(4), :));
   axis image off;
-  title ("Its surface seen from above");
-  subplot (1, 3, 3);
-  imagesc (D(:, :, k));
-  axis image off;
-  colormap (jet (256));
-  colorbar ();
-  title (sprintf ("Distance from the tube, slice %d (voxels)", k));
+  draw_paths (raw, smooth, seed, ends, 3);
+  axis ([box(2) box(4) box(1) box(3)]);
+  title ("The white square enlarged: each raw pixel step, and the smooth curve", "interpreter", "none");
   print (h, "-dpng", "-r100", file);
   close (h);
+endfunction
+
+## The tube seen from above with the plane of the slice, the plug-ins' outputs in
+## that slice (the surface voxels on the tube, the distance from it), printed to FILE.
+function tube_figure (file, P, S, B, D, x)
+  start_figure ();
+  h = figure ("visible", "off", "position", [0 0 1500 560]);
+  subplot (1, 3, 1);
+  image (repmat (P, [1 1 3]));
+  axis image off;
+  hold on;
+  plot ([1 columns(P)], [x x], "r-", "linewidth", 2);
+  hold off;
+  title (["The helical tube seen from above\\n(red: the slice x = " num2str(x) ")"], "interpreter", "none");
+  subplot (1, 3, 2);
+  image (tube_with_surface (S, B));
+  axis image off xy;
+  title (["Slice x = " num2str(x) ": the tube (grey), its surface\\n", ...
+          "voxels (red, nol_binary_boundary_detection)"], "interpreter", "none");
+  subplot (1, 3, 3);
+  imagesc (D);
+  axis image off xy;
+  colormap (jet (256));
+  colorbar ();
+  title (["Distance from the tube in slice x = " num2str(x) " (voxels,\\n", ...
+          "sev_distance_transform_3d_dll); its 1-voxel border,\\n", ...
+          "which the transform leaves at 0, not shown"], "interpreter", "none");
+  print (h, "-dpng", "-r100", file);
+  close (h);
+endfunction
+
+## A slice of the tube in grey, its surface voxels in red.
+function rgb = tube_with_surface (S, B)
+  rgb = repmat (0.55 * double (S), [1 1 3]);
+  rgb(:, :, 1) = max (rgb(:, :, 1), double (B));
+  rgb(:, :, 2) .*= ! B;
+  rgb(:, :, 3) .*= ! B;
 endfunction
 
 function rgb = colourise (values)
@@ -97,6 +146,7 @@ plugins = getenv ("MEX_OCTAVE_DIR");
 if (isempty (plugins))
   plugins = fullfile (here, "..", "build", "octave");
 endif
+plugins = canonicalize_file_name (plugins);
 addpath (plugins);
 out = getenv ("MEX_DEMO_OUT");
 if (isempty (out))
@@ -147,12 +197,13 @@ t_map = toc;
 printf ("seeded_path_map: %d pixels reached from the seed (row %d, column %d) in %.2f s\n",
         nnz (dx | dy), seed(1), seed(2), t_map);
 
-rgb = double (I) / 255;
 lambda = 8;                               # smoothing strength
 t_solve = 0;
 raw = smooth = cell (rows (targets), 1);
+ends = zeros (rows (targets), 2);
 for k = 1:rows (targets)
   [r, c] = snap_to_vessel (cost, targets(k, 1), targets(k, 2), 6);
+  ends(k, :) = [r c];
   [pr, pc] = trace_back (dx, dy, r, c);
   n = numel (pr);
   ## Smoothing: minimise |s - p|^2 + lambda * |differences of s|^2, that is
@@ -169,18 +220,25 @@ for k = 1:rows (targets)
   printf ("  path %d: target (row %d, column %d), %d pixels, smoothed\n", k, r, c, n);
 endfor
 printf ("sev_tridiagonal_Thomas: %d paths smoothed in %.1f ms\n", rows (targets), 1000 * t_solve);
-## Every smoothed path first, then every raw path on top (paths share their
-## trunk near the seed), then the seed.
-for k = 1:numel (smooth)
-  rgb = paint (rgb, smooth{k}(:, 1), smooth{k}(:, 2), [1 1 0], 2);
-endfor
-for k = 1:numel (raw)
-  rgb = paint (rgb, raw{k}(:, 1), raw{k}(:, 2), [0.1 0.1 1], 0);
-endfor
-rgb = paint (rgb, seed(1), seed(2), [0 1 0], 4);
 picture = fullfile (out, "vessel_paths.png");
-imwrite (with_inset (rgb, raw, smooth), picture);
-printf ("  wrote %s\n    (paths blue, smoothed yellow, seed green; on the right, the framed part enlarged)\n",
+have_gnuplot = ! isempty (file_in_path (getenv ("PATH"), "gnuplot"));
+if (have_gnuplot)
+  vessel_figure (picture, I, raw, smooth, seed, ends);
+else
+  ## Without gnuplot, the paths painted into the photograph: no title, no legend.
+  printf ("  gnuplot (Debian package gnuplot-nox) is missing: the pictures get no titles and no legends\n");
+  rgb = double (I) / 255;
+  for k = 1:numel (smooth)
+    rgb = paint (rgb, smooth{k}(:, 1), smooth{k}(:, 2), [1 0.85 0], 2);
+  endfor
+  for k = 1:numel (raw)
+    rgb = paint (rgb, raw{k}(:, 1), raw{k}(:, 2), [0.9 0 0.9], 1);
+  endfor
+  rgb = paint (rgb, ends(:, 1), ends(:, 2), [0 1 1], 4);
+  rgb = paint (rgb, seed(1), seed(2), [0 1 0], 4);
+  imwrite (rgb, picture);
+endif
+printf ("  wrote %s\n    (smoothed paths yellow, raw paths magenta, seed green, targets cyan)\n",
         picture);
 
 ## ------------------------------------------------------------------ 3-D tube
@@ -206,15 +264,27 @@ printf ("Helical tube, %d^3 voxels, %d inside:\n", n, nnz (V));
 printf ("nol_binary_boundary_detection: %d surface voxels in %.1f ms\n", nnz (B), 1000 * t_b);
 printf ("sev_distance_transform_3d_dll: largest distance from the tube %.2f voxels in %.1f ms\n",
         max (D(:)), 1000 * t_d);
-k = 48;
+## The plane x = 48 crosses the tube three times, nearly square to it: rings.
+xs = 48;
+P = double (max (V, [], 3));
+S = squeeze (V(xs, :, :))';               # rows z, columns y
+Bs = squeeze (B(xs, :, :))';
+Ds = squeeze (D(xs, 2:end-1, 2:end-1))';  # the border, never written, left out
 picture = fullfile (out, "tube_slices.png");
-if (isempty (file_in_path (getenv ("PATH"), "gnuplot")))
-  printf ("  gnuplot (Debian package gnuplot-nox) is missing: the panels get no titles and no colour bar\n");
-  panel = [repmat(double (V(:, :, k)), [1 1 3]), ones(n, 2, 3), ...
-           repmat(double (max (B, [], 3)), [1 1 3]), ones(n, 2, 3), colourise(D(:, :, k))];
-  imwrite (repelem (panel, 3, 3), picture);
+if (have_gnuplot)
+  tube_figure (picture, P, S, Bs, Ds, xs);
 else
-  tube_figure (picture, V, B, D, k);
+  ## The same panels side by side, the slices with z upwards, the border left out.
+  P(xs, :) = 0.5;                         # the plane of the slice, in grey
+  inner = 2:n-1;
+  panel = [repmat(P(inner, inner), [1 1 3]), ones(n - 2, 2, 3), ...
+           flipud(tube_with_surface(S(inner, inner), Bs(inner, inner))), ones(n - 2, 2, 3), ...
+           flipud(colourise(Ds))];
+  imwrite (repelem (panel, 3, 3), picture);
 endif
-printf ("  wrote %s (slice %d of the tube | its surface seen from above | distance map of slice %d)\n",
-        picture, k, k);
+printf ("  wrote %s\n    (the tube from above | slice x = %d: surface voxels red on the tube | distance from the tube in that slice)\n",
+        picture, xs);
+
+printf ("\nThe plug-ins are in %s; to use them in your own Octave session:\n  addpath ('%s')\n",
+        plugins, plugins);
+

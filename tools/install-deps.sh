@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a job needs, when missing, and checks that
 # each one is installed afterwards.
-#   tools/install-deps.sh [group...]   groups: build (the default), demo, demo-extras, fuzz,
-#                                      bench, lint, cross, arm64, ci
+#   tools/install-deps.sh [group...]   groups: build (the default), demo, demo-extras, release,
+#                                      fuzz, bench, lint, cross, arm64, ci
 # As root it runs apt-get; otherwise it prints the command to run and fails.
 set -euo pipefail
 

@@ -3,24 +3,26 @@
 Octave package, the package index's entry and SHA256SUMS.
 
     tools/release.py --build BUILD --out OUT --version V --date YYYY-MM-DD
-                     --source SRC --octave-min V --url-base URL --repository URL
+                     --source SRC --octave-min V --url-base=[URL] --repository=[URL]
                      --matlab-suffix .mexa64|.mexmaca64|.mexmaci64 [--macos-min V]
                      [--pe-table PROGRAM]
 
 Run by the CMake target `release` (`make release`). Every archive is reproducible:
 entries sorted, each stamped with one time (SOURCE_DATE_EPOCH, else the date of the
 last commit), owner 0, modes 0644 and 0755 (folders), gzip without a name or time.
+The Octave package is the build's own tarball (target octave_package,
+tools/package_tarball.py), copied. A link whose address the build
+does not set (an empty --repository or --url-base) is left out.
 """
 import argparse
-import gzip
 import hashlib
-import io
 import os
 import re
+import shutil
 import subprocess
 import sys
-import tarfile
 import time
+import urllib.parse
 import zipfile
 
 PACKAGE = "mexplugins"
@@ -38,34 +40,6 @@ def write_zip(path, entries, epoch):
             info.create_system = 3  # Unix, so that the modes above are read
             info.compress_type = zipfile.ZIP_DEFLATED
             archive.writestr(info, data)
-
-
-def write_tar_gz(path, folder, top, epoch):
-    """The tree of folder as top/..., folders before their files, in name order."""
-    buffer = io.BytesIO()
-    with tarfile.open(fileobj=buffer, mode="w", format=tarfile.USTAR_FORMAT) as archive:
-        def add(name, full):
-            info = archive.gettarinfo(full, name)
-            info.uid = info.gid = 0
-            info.uname = info.gname = ""
-            info.mtime = epoch
-            info.mode = 0o755 if info.isdir() else 0o644
-            if info.isdir():
-                archive.addfile(info)
-            else:
-                with open(full, "rb") as data:
-                    archive.addfile(info, data)
-
-        add(top, folder)
-        for root, dirs, names in os.walk(folder):
-            dirs.sort()
-            rel = os.path.relpath(root, folder)
-            for name in sorted(dirs) + sorted(names):
-                inner = name if rel == "." else os.path.join(rel, name)
-                add(os.path.join(top, inner), os.path.join(root, name))
-    with open(path, "wb") as out:
-        with gzip.GzipFile(filename="", mode="wb", fileobj=out, mtime=0) as packed:
-            packed.write(buffer.getvalue())
 
 
 def read(path):
@@ -107,6 +81,8 @@ def system_line(args, suffix, binaries):
 
 
 def readme(args, platform, system_line):
+    source = (f"Source, and how to build for another system: {args.repository}\n"
+              if args.repository else "")
     return f"""{PACKAGE} {args.version} ({args.date}) for MATLAB on {platform}
 
 Compiled MEX plug-ins: six-neighbour boundary voxels of a label in a 3-D uint8
@@ -122,8 +98,7 @@ Built for: {system_line}
 The plug-ins use MATLAB's MEX API with 32-bit dimensions (what
 `mex -compatibleArrayDims` builds), which MATLAB still loads; they are tested in
 GNU Octave and in a stand-in host of the project's own, not in MATLAB itself.
-Source, and how to build for another system: {args.repository}
-License: BSD-3-Clause (LICENSE).
+{source}License: BSD-3-Clause (LICENSE).
 """.encode()
 
 
@@ -135,7 +110,8 @@ def matlab_zip(args, platform, suffix, folder, system_line):
     entries = [(f"{PACKAGE}/{n}", read(os.path.join(folder, n))) for n in names]
     entries += [(f"{PACKAGE}/{n[:-len(suffix)]}.m", read(os.path.join(folder, n[:-len(suffix)] + ".m")))
                 for n in names]
-    entries.append((f"{PACKAGE}/Contents.m", read(os.path.join(args.build, "Contents.m"))))
+    for listing in ("Contents.m", f"{PACKAGE}.m"):
+        entries.append((f"{PACKAGE}/{listing}", read(os.path.join(args.build, listing))))
     entries.append((f"{PACKAGE}/LICENSE", read(os.path.join(args.source, "LICENSE"))))
     entries.append((f"{PACKAGE}/README.txt", readme(args, platform, system_line)))
     path = os.path.join(args.out, f"{PACKAGE}-{args.version}-matlab-{platform}.zip")
@@ -144,24 +120,28 @@ def matlab_zip(args, platform, suffix, folder, system_line):
 
 
 def index_entry(args, tarball):
-    """The package index's entry for this release (its file is <name>.md there)."""
-    url = f"{args.url_base.rstrip('/')}/{args.version}/{os.path.basename(tarball)}"
+    """The package index's entry for this release (its file is <name>.md there);
+    without a repository it has no links, without a download address no url."""
     repo = args.repository.rstrip("/")
     links = [("far fa-copyright", "BSD-3-Clause", f"{repo}/blob/main/LICENSE"),
              ("fas fa-rss", "news", f"{repo}/blob/main/NEWS"),
              ("fas fa-code-branch", "repository", f"{repo}/"),
              ("fas fa-book", "package documentation", f"{repo}/blob/main/README.md"),
-             ("fas fa-bug", "report a problem", f"{repo}/issues")]
+             ("fas fa-bug", "report a problem", f"{repo}/issues")] if repo else []
     lines = ["---", 'layout: "package"', f'permalink: "{PACKAGE}/"', "description: >-",
              "  Compiled plug-ins: six-neighbour boundary voxels of a label in a 3-D",
              "  volume, a 3-D fast-marching distance transform, least-cost propagation",
              "  from a seed over a 2-D cost image, and a tridiagonal (Thomas) solver.",
-             'icon: ""', "links:"]
+             'icon: ""', "links:" if links else "links: []"]
     for icon, label, link in links:
         lines += [f'- icon: "{icon}"', f'  label: "{label}"', f'  url: "{link}"']
     lines += ["maintainers:", '- name: "The mexplugins developers"', "  contact:",
               "versions:", f'- id: "{args.version}"', f'  date: "{args.date}"',
-              f'  sha256: "{sha256(tarball)}"', f'  url: "{url}"', "  depends:",
+              f'  sha256: "{sha256(tarball)}"']
+    if args.url_base:
+        url = f"{args.url_base.rstrip('/')}/v{args.version}/{os.path.basename(tarball)}"
+        lines.append(f'  url: "{url}"')
+    lines += ["  depends:",
               f'  - "octave (>= {args.octave_min})"', '  - "pkg"', "---", ""]
     path = os.path.join(args.out, f"{PACKAGE}.yaml")
     with open(path, "w") as f:
@@ -187,6 +167,13 @@ def main():
                    "repository", "matlab-suffix", "macos-min", "pe-table"):
         parser.add_argument("--" + option, required=option not in ("macos-min", "pe-table"))
     args = parser.parse_args()
+    # A build folder configured before these links were left unset by default may
+    # still hold the old placeholder: it must not ship.
+    for option, address in (("MEX_REPOSITORY_URL", args.repository),
+                            ("MEX_RELEASE_URL_BASE", args.url_base)):
+        if (urllib.parse.urlsplit(address).hostname or "").endswith(".invalid"):
+            sys.exit(f"release: {option} is a placeholder, {address}: set the real address "
+                     f"with -D{option}=..., or an empty one to leave its links out")
     args.epoch = release_epoch(args)
     os.makedirs(args.out, exist_ok=True)
     for old in os.listdir(args.out):
@@ -206,7 +193,7 @@ def main():
                                f"Windows x86-64 (MATLAB's win64); besides MATLAB it needs only "
                                f"Windows' own {needs}: no other runtime"))
     tarball = os.path.join(args.out, f"{PACKAGE}-{args.version}.tar.gz")
-    write_tar_gz(tarball, os.path.join(args.build, "package", PACKAGE), PACKAGE, args.epoch)
+    shutil.copyfile(os.path.join(args.build, os.path.basename(tarball)), tarball)
     made.append(tarball)
     made.append(index_entry(args, tarball))
 

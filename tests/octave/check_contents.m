@@ -1,6 +1,6 @@
 ## check_contents (folder)
 ## `help FOLDER` lists each plug-in of the build on a line of its own, from the
-## folder's Contents.m.
+## folder's Contents.m (or, for "mexplugins", from mexplugins.m).
 function check_contents (folder)
   text = evalc ("help (folder)");
   for name = plugin_names ()

@@ -47,6 +47,7 @@ unwind_protect
   addpath (getenv ("MEX_OCTAVE_TEST_LIB"));
   check_plugins (root);
   check_contents (["mexplugins-" version]);  # the package folder, on the path after pkg load
+  check_contents ("mexplugins");             # what the README and the archives' README.txt teach
   ## Outputs outlive the unloaded package.
   held = plugin_outputs ();
   pkg ("unload", "mexplugins");

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
-"""check_archives.py RELEASE PLUGINS NM READELF PE_TABLE SOURCE
+"""check_archives.py RELEASE PLUGINS NM READELF PE_TABLE SOURCE REPOSITORY URL_BASE
 Fails unless the release folder holds exactly the expected files, SHA256SUMS lists
-each with its checksum, each MATLAB archive holds exactly its plug-ins, their help
-files, Contents.m, LICENSE and README.txt, and each binary, unpacked, passes the
-export check of its platform (tests/linux/check_elf.sh, tests/windows/check_pe.sh);
-and the package index entry parses as YAML with every field it needs, its sha256
-that of the tarball and its id the version.
+each with its checksum, the Octave package is the build's own tarball (target
+octave_package, in the folder above RELEASE), each MATLAB archive holds exactly its
+plug-ins, their help files, Contents.m, mexplugins.m, LICENSE and README.txt, and
+each binary, unpacked, passes the export check of its platform
+(tests/linux/check_elf.sh, tests/windows/check_pe.sh); and the package index entry
+parses as YAML with every field it needs, its sha256 that of the tarball and its id
+the version. The links (README.txt's, the entry's) are the build's settings
+REPOSITORY and URL_BASE (empty: none), never a placeholder.
 """
 import hashlib
 import os
@@ -17,7 +20,7 @@ import zipfile
 
 import yaml
 
-release, plugins, nm, readelf, pe_table, source = sys.argv[1:7]
+release, plugins, nm, readelf, pe_table, source, repository, url_base = sys.argv[1:9]
 plugins = plugins.split(",")
 failures = []
 
@@ -52,13 +55,16 @@ if present != expected:
 for name, digest in sums.items():
     if os.path.exists(os.path.join(release, name)) and sha256(os.path.join(release, name)) != digest:
         fail(f"{name}: its sha256 is not the one in SHA256SUMS")
+built = os.path.join(os.path.dirname(os.path.abspath(release)), f"mexplugins-{version}.tar.gz")
+if not os.path.exists(built) or sha256(built) != sums.get(f"mexplugins-{version}.tar.gz"):
+    fail(f"the release's Octave package is not the build's {built}")
 
 checks = {".mexa64": ["sh", os.path.join(source, "tests/linux/check_elf.sh"), nm, readelf],
           ".mexw64": ["sh", os.path.join(source, "tests/windows/check_pe.sh"), pe_table]}
 for platform, suffix in (("glnxa64", ".mexa64"), ("win64", ".mexw64")):
     archive = os.path.join(release, f"mexplugins-{version}-matlab-{platform}.zip")
     want = {f"mexplugins/{p}{e}" for p in plugins for e in (suffix, ".m")}
-    want |= {"mexplugins/Contents.m", "mexplugins/LICENSE", "mexplugins/README.txt"}
+    want |= {f"mexplugins/{n}" for n in ("Contents.m", "mexplugins.m", "LICENSE", "README.txt")}
     with zipfile.ZipFile(archive) as z, tempfile.TemporaryDirectory() as unpacked:
         names = set(z.namelist())
         if names != want:
@@ -72,6 +78,9 @@ for platform, suffix in (("glnxa64", ".mexa64"), ("win64", ".mexw64")):
         text = open(os.path.join(unpacked, "mexplugins/README.txt")).read()
         if f"mexplugins {version}" not in text or "addpath" not in text:
             fail(f"{platform}: README.txt names no version or no addpath")
+        links = re.findall(r"https?://\S+", text)
+        if links != ([repository] if repository else []):
+            fail(f"{platform}: README.txt links {links}, the build's repository is '{repository}'")
 
 with open(os.path.join(release, "mexplugins.yaml")) as f:
     documents = [d for d in yaml.safe_load_all(f) if d is not None]
@@ -81,12 +90,17 @@ for field in ("layout", "permalink", "description", "icon", "links", "maintainer
         fail(f"mexplugins.yaml has no '{field}'")
 if entry.get("layout") != "package" or entry.get("permalink") != "mexplugins/":
     fail("mexplugins.yaml: layout or permalink")
-labels = {link.get("label") for link in entry.get("links", [])}
-for label in ("BSD-3-Clause", "repository", "report a problem"):
+links = entry.get("links") or []
+labels = {link.get("label") for link in links}
+for label in ("BSD-3-Clause", "repository", "report a problem") if repository else ():
     if label not in labels:
         fail(f"mexplugins.yaml has no link '{label}'")
+if any(not str(link.get("url")).startswith(repository.rstrip("/") + "/") or not repository
+       for link in links):
+    fail(f"mexplugins.yaml links {[link.get('url') for link in links]}, the build's "
+         f"repository is '{repository}'")
 release_entry = (entry.get("versions") or [{}])[0]
-for field in ("id", "date", "sha256", "url", "depends"):
+for field in ("id", "date", "sha256", "depends") + (("url",) if url_base else ()):
     if not release_entry.get(field):
         fail(f"mexplugins.yaml's version has no '{field}'")
 if release_entry.get("id") != version:
@@ -96,8 +110,9 @@ if release_entry.get("sha256") != sums.get(f"mexplugins-{version}.tar.gz"):
 depends = release_entry.get("depends") or []
 if "pkg" not in depends or not any(re.fullmatch(r"octave \(>= [\d.]+\)", d) for d in depends):
     fail(f"mexplugins.yaml's depends: {depends}")
-if not str(release_entry.get("url", "")).endswith(f"/mexplugins-{version}.tar.gz"):
-    fail(f"mexplugins.yaml's url: {release_entry.get('url')}")
+download = f"{url_base.rstrip('/')}/v{version}/mexplugins-{version}.tar.gz" if url_base else None
+if release_entry.get("url") != download:
+    fail(f"mexplugins.yaml's url is {release_entry.get('url')}, expected {download}")
 
 print(f"{len(failures)} failures" if failures else "ok: the release's files, archives and index entry")
 sys.exit(1 if failures else 0)

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """macos_archive_test.py RELEASE_PY SOURCE PLUGINS BUILD VERSION DATE KEEP
 tools/release.py on the build folder that a Mac makes (no Mac here: a folder laid out
-as one, its plug-ins stand-in bytes, its help files and Contents.m those of BUILD),
+as one, its plug-ins stand-in bytes, its help files and listings those of BUILD),
 for each of the two architectures: the archive is named for MATLAB's platform, holds
 that platform's plug-ins with their help files, and its README.txt names the oldest
 macOS and the chip. Each archive is kept in KEEP/release-<platform>/, as the macOS
@@ -33,13 +33,14 @@ for suffix, platform, oldest, system in cases:
             write(os.path.join(mac, "matlab", plugin + suffix), b"\xcf\xfa\xed\xfe" + plugin.encode())
             shutil.copyfile(os.path.join(build, "matlab", plugin + ".m"),
                             os.path.join(mac, "matlab", plugin + ".m"))
-        shutil.copyfile(os.path.join(build, "Contents.m"), os.path.join(mac, "Contents.m"))
-        write(os.path.join(mac, "package", "mexplugins", "DESCRIPTION"), b"Name: mexplugins\n")
+        for listing in ("Contents.m", "mexplugins.m"):
+            shutil.copyfile(os.path.join(build, listing), os.path.join(mac, listing))
+        write(os.path.join(mac, f"mexplugins-{version}.tar.gz"), b"\x1f\x8b")
         out = os.path.join(mac, "release")
         run = subprocess.run(
             [sys.executable, release_py, "--build", mac, "--source", source, "--out", out,
              "--version", version, "--date", date, "--octave-min", "7.0.0",
-             "--url-base", "https://example.invalid/r", "--repository", "https://example.invalid",
+             "--url-base=", "--repository=",
              "--matlab-suffix", suffix, "--macos-min", oldest],
             capture_output=True, text=True, env=dict(os.environ, SOURCE_DATE_EPOCH="1767312000"))
         if run.returncode != 0:
@@ -56,7 +57,7 @@ for suffix, platform, oldest, system in cases:
         with zipfile.ZipFile(os.path.join(out, archive)) as z:
             names = set(z.namelist())
             expected = {f"mexplugins/{p}{e}" for p in plugins for e in (suffix, ".m")}
-            expected |= {"mexplugins/Contents.m", "mexplugins/LICENSE", "mexplugins/README.txt"}
+            expected |= {f"mexplugins/{n}" for n in ("Contents.m", "mexplugins.m", "LICENSE", "README.txt")}
             if names != expected:
                 failures += 1
                 print(f"FAIL {platform}: beyond or short of what it should: {sorted(names ^ expected)}")
