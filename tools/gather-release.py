@@ -17,7 +17,7 @@ link to the tarball is not URL/mexplugins-V.tar.gz, where the release will hold 
 (a GitHub release: <repository>/releases/download/<tag>). --toolbox-folder unpacks the four archives into
 DIR/mexplugins, every platform's plug-ins side by side, for the toolbox's packaging
 (packaging/matlab/package_toolbox.m); the files that they share (help files,
-Contents.m, LICENSE) must be the same bytes in each.
+Contents.m, mexplugins.m, LICENSE) must be the same bytes in each.
 """
 import argparse
 import hashlib

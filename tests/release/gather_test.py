@@ -73,7 +73,7 @@ with tempfile.TemporaryDirectory() as work:
                 fail(f"{name}: not the checksum of SHA256SUMS")
         unpacked = set(os.listdir(os.path.join(toolbox, "mexplugins")))
         want = {p + e for p in plugins for e in (".m", ".mexa64", ".mexw64", ".mexmaci64", ".mexmaca64")}
-        want |= {"Contents.m", "LICENSE"}
+        want |= {"Contents.m", "mexplugins.m", "LICENSE"}
         if unpacked != want:
             fail(f"the toolbox folder holds {sorted(unpacked ^ want)} beyond or short of what it should")
         print(open(os.path.join(out, "SHA256SUMS")).read(), end="")
@@ -114,11 +114,11 @@ with tempfile.TemporaryDirectory() as work:
     os.makedirs(os.path.join(artifacts, "toolbox"))
     with open(os.path.join(artifacts, "toolbox", f"mexplugins-{version}.mltbx"), "wb") as f:
         f.write(b"PK stand-in")
+    # A build configured without the repository's address has no link to check.
     with open(os.path.join(release, "mexplugins.yaml")) as f:
-        link = next(line for line in f if line.strip().startswith("url:") and tarball in line)
-    download_url = link.split('"')[1].rsplit("/", 1)[0]
-    status, text = run(artifacts, out, "--with-toolbox", "--tag", "v" + version,
-                       "--download-url", download_url)
+        link = next((line for line in f if line.strip().startswith("url:") and tarball in line), None)
+    checked = ["--download-url", link.split('"')[1].rsplit("/", 1)[0]] if link else []
+    status, text = run(artifacts, out, "--with-toolbox", "--tag", "v" + version, *checked)
     listed = open(os.path.join(out, "SHA256SUMS")).read() if status == 0 else ""
     if status != 0 or f"mexplugins-{version}.mltbx" not in listed or len(listed.splitlines()) != 7:
         fail(f"with the toolbox: exit {status}\n{text}{listed}")
