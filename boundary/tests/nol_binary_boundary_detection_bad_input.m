@@ -75,6 +75,6 @@ endfunction
 function cases = copy_cases ()
   MB = 2^20;
   cases = {
-    {zeros(512, 512, 512, "uint8")}, 1, 128 * MB + 32 * MB, true;  # the 128 MB mask
+    {zeros(512, 512, 512, "uint8")}, 1, 128 * MB + 32 * MB, mex_copies_output("uint8");  # B
   };
 endfunction

@@ -57,6 +57,7 @@ endfunction
 function cases = copy_cases ()
   MB = 2^20;
   cases = {
-    {zeros(256, 256, 256, "uint8")}, 1, 128 * MB + 48 * MB, true;  # the 128 MB map, 16 MB state
+    ## the 128 MB map, 16 MB of state
+    {zeros(256, 256, 256, "uint8")}, 1, 128 * MB + 48 * MB, mex_copies_output("double");
   };
 endfunction

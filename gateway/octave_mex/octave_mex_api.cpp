@@ -23,12 +23,26 @@ namespace {
 
 mwSize non_negative(int d) { return d < 0 ? 0 : static_cast<mwSize>(d); }
 
-// Whether a block of each array's size can be had, all at once; each is given
-// back. Blocks this large are mapped by malloc and never touched: they take
+// Whether Octave copies an output into an array of its own as the call returns.
+// An Octave built with std::pmr hands a double or single output's block over
+// instead; the other classes it copies always.
+bool copied_on_return(const mxArray* array) {
+#if defined(OCTAVE_HAVE_STD_PMR_POLYMORPHIC_ALLOCATOR)
+    return !mxIsDouble(array) && !mxIsSingle(array);
+#else
+    static_cast<void>(array);
+    return true;
+#endif
+}
+
+// Whether a block for each copy of the arrays can be had, all at once; each is
+// given back. Blocks this large are mapped by malloc and never touched: they take
 // address space and commit charge for a moment, no memory.
 bool copies_can_be_had(mxArray* const* arrays, int count) {
     if (count == 0) return true;
-    const std::size_t bytes = mxGetNumberOfElements(arrays[0]) * mxGetElementSize(arrays[0]);
+    const std::size_t bytes = copied_on_return(arrays[0])
+                                  ? mxGetNumberOfElements(arrays[0]) * mxGetElementSize(arrays[0])
+                                  : 0;
     void* block = bytes ? std::malloc(bytes) : nullptr;
     if (bytes && !block) return false;
     const bool rest = copies_can_be_had(arrays + 1, count - 1);

@@ -91,6 +91,6 @@ function cases = copy_cases ()
   cases = {
     ## dx and dy, 96 MB each, and room for half of one more: the matrix's calls
     ## leave free blocks in the heap, which may hold one copy, not two
-    {ones(8192, 12288), 2, 2, 10}, 2, 192 * MB + 48 * MB, true;
+    {ones(8192, 12288), 2, 2, 10}, 2, 192 * MB + 48 * MB, mex_copies_output("int8");
   };
 endfunction

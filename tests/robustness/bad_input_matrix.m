@@ -21,7 +21,8 @@ addpath (fileparts (mfilename ("fullpath")));  # the models' shared helpers
 ##   model.copy_cases ()          calls whose outputs have room once but not twice,
 ##                                as the .mex flavour needs them (Octave copies them
 ##                                on return): rows as above, and whether the .mex
-##                                flavour refuses them (the .oct flavour never does)
+##                                flavour refuses them (mex_copies_output; the .oct
+##                                flavour never does)
 
 function ok = ends_with (text, suffix)
   ok = numel (text) >= numel (suffix) && strcmp (text(end-numel (suffix)+1:end), suffix);

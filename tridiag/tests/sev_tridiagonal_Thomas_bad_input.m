@@ -94,7 +94,7 @@ function cases = copy_cases ()
   MB = 2^20;
   column = ones (2^24, 1);
   cases = {
-    {column, column, column}, 3, 384 * MB + 160 * MB, true;           # l, d and u
+    {column, column, column}, 3, 384 * MB + 160 * MB, mex_copies_output("double");  # l, d, u
     {column, column, column, column}, 1, 256 * MB + 32 * MB, false;  # x and y
   };
 endfunction
