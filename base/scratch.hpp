@@ -10,10 +10,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <new>
 #include <utility>
 
+#include "addressable.hpp"
 #include "page_block.hpp"
 
 namespace kernelkit {
@@ -37,9 +37,9 @@ inline constexpr ScratchAllocator kProcessHeap{&process_heap_allocate, &process_
 
 // An array of `count` elements in one block from an allocator, zero-filled or not as
 // the allocator's blocks are, released when it goes out of scope; null, and nothing
-// asked of the allocator, for none. A count whose bytes do not fit this
-// platform's size_t (a 32-bit one) is std::bad_alloc, never a count cut short that
-// would give a block too small for the elements written to it.
+// asked of the allocator, for none. A count whose bytes no array can have here
+// (addressable.hpp; on a 32-bit platform past 2 GiB) is std::bad_alloc, never a
+// count cut short that would give a block too small for the elements written to it.
 template <class T>
 class ScratchArray {
 public:
@@ -60,10 +60,7 @@ public:
     T& operator[](std::size_t i) const { return data_[i]; }
 
 private:
-    static std::size_t fitted(std::uint64_t count) {
-        if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
-        return static_cast<std::size_t>(count);
-    }
+    static std::size_t fitted(std::uint64_t count) { return addressable_count(sizeof(T), count); }
 
     const ScratchAllocator* from_;
     T* data_;

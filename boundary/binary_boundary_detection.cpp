@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "addressable.hpp"
+
 namespace {
 
 // On Linux x86-64 the run is also compiled for AVX2 and the loader picks the
@@ -89,6 +91,7 @@ bool BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t height, st
                              std::int32_t depth, std::int32_t label, std::uint8_t* mask,
                              kernelkit::InterruptQuery interrupt) {
     if (label < 0 || label > 255 || height < 3 || width < 3 || depth < 3) return true;
+    kernelkit::require_addressable(1, height, width, depth);
     return kernelkit::with_interrupt_poll(interrupt, kPollPeriod, [&](auto poll) {
         return MarkAll(volume, height, width, depth, static_cast<std::uint8_t>(label), mask, poll);
     });

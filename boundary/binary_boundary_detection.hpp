@@ -9,6 +9,8 @@
 // Marks every interior voxel that holds `label` and has a face neighbour holding
 // the opposite value (1 when label is 0, else 0). Dimensions may exceed 2^31
 // voxels in all: indices are 64-bit. A label outside 0..255 marks nothing.
+// Dimensions whose bytes no array here can hold (addressable.hpp: on a 32-bit
+// platform past 2 GiB) throw std::bad_alloc before anything is read or written.
 //   volume: height*width*depth bytes, column-major (height along consecutive bytes); read only.
 //   mask:   same size and layout; zero-filled by the caller on entry (never cleared here);
 //           on exit 1 at each marked voxel, every other byte unchanged.

@@ -51,6 +51,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
             nrhs >= 2 ? LabelFrom(mexgate::scalar_input(prhs[1], kLabel)) : 0;
 
         plhs[0] = mxCreateNumericArray_700(3, dims, mxUINT8_CLASS, mxREAL);
+        mexgate::host_outputs_made(plhs, 1);
         auto* mask = reinterpret_cast<std::uint8_t*>(mxGetPr(plhs[0]));
         mexgate::call_kernel(BinaryBoundaryDetection, volume, dims[0], dims[1], dims[2], label,
                              mask);

@@ -35,7 +35,9 @@
 %   nol_binary_boundary_detection:badLabel     "The label must be numeric, logical or char.",
 %                                              "The label must not be sparse." or
 %                                              "The label must not be empty."
-%   nol_binary_boundary_detection:outOfMemory  "Out of memory." (no room for B)
+%   nol_binary_boundary_detection:outOfMemory  "Out of memory." (no room for B; in Octave's .mex
+%                                              flavour, none for the copy of B that Octave makes
+%                                              as the call returns: refused before the work)
 %   nol_binary_boundary_detection:interrupted  "Interrupted." (MATLAB's Ctrl-C stops a long call; B is not set);
 %                                              in Octave, Ctrl-C ends the call as it ends Octave's own functions
 % Inputs after the second are ignored: a third or later input is not read.

@@ -8,6 +8,7 @@
 #include <limits>
 #include <new>
 
+#include "addressable.hpp"
 #include "binary_heap.hpp"
 #include "huge_pages.hpp"
 #include "scratch.hpp"
@@ -229,7 +230,7 @@ bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* d
                          kernelkit::InterruptQuery interrupt) {
     const std::int64_t d0 = dims[0], d1 = dims[1], d2 = dims[2];
     if (d0 < 3 || d1 < 3 || d2 < 3) return true;  // no interior voxel
-    const auto n = static_cast<std::size_t>(d0 * d1 * d2);
+    const std::size_t n = kernelkit::addressable_count(sizeof(TDistance), d0, d1, d2);
     const Geometry g{d0, d1, d2, {1, d0, d0 * d1}};
 
     kernelkit::advise_huge_pages(distance, n * sizeof(TDistance));

@@ -20,6 +20,8 @@
 //             returns false at once, leaving the distances it has written so far.
 // Returns true when the transform is complete.
 // Linear indices and counts are 64-bit: any volume that fits in memory works.
+// Dimensions whose distances no array here can hold (addressable.hpp: on a
+// 32-bit platform past 2 GiB) throw std::bad_alloc before anything is read or written.
 // Scratch: a state byte per voxel and a heap of 16-byte entries that grows with
 // the entries queued (about one per voxel on the front between reached and
 // unreached voxels; up to about six per voxel when sources are dense). Scratch

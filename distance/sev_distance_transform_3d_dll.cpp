@@ -24,6 +24,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         const auto* volume = mexgate::input_elements<unsigned char>(input);
 
         plhs[0] = mxCreateNumericArray_700(3, dims, mxDOUBLE_CLASS, mxREAL);
+        mexgate::host_outputs_made(plhs, 1);
         double* distance = mxGetPr(plhs[0]);
         mexgate::call_kernel(DistanceTransform3D<unsigned char, double>, volume, distance, dims);
     });

@@ -51,8 +51,10 @@
 %   sev_distance_transform_3d_dll:notUint8     "The input matrix must be of type UINT8!"
 %   sev_distance_transform_3d_dll:tooLarge     "Array dimensions exceed the 32-bit host interface."
 %                                              (a dimension of 2^31 or more)
-%   sev_distance_transform_3d_dll:outOfMemory  "Out of memory." (the state array or a growth of
-%                                              the queue cannot be had)
+%   sev_distance_transform_3d_dll:outOfMemory  "Out of memory." (D, the state array or a growth
+%                                              of the queue cannot be had; in Octave's .mex
+%                                              flavour, nor the copy of D that Octave makes as
+%                                              the call returns: refused before the work)
 %   sev_distance_transform_3d_dll:interrupted  "Interrupted." (MATLAB's Ctrl-C stops a long call; D is not set);
 %                                              in Octave, Ctrl-C ends the call as it ends Octave's own functions
 % The checks come in this order, so a 2-D array of any class gets the 3-D message.

@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 
+#include "addressable.hpp"
 #include "huge_pages.hpp"
 
 std::int64_t ExpansionLimit(double radius, std::int64_t pixels) {
@@ -367,7 +368,9 @@ bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, s
                     std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
                     const kernelkit::ScratchAllocator& scratch,
                     kernelkit::InterruptQuery interrupt) {
-    const std::int64_t limit = ExpansionLimit(radius, rows * cols);
+    const auto pixels =
+        static_cast<std::int64_t>(kernelkit::addressable_count(sizeof(double), rows, cols));
+    const std::int64_t limit = ExpansionLimit(radius, pixels);
     if (limit <= 0) return true;  // nothing to expand: the seed's neighbours stay unreached
     Propagation propagation(image, rows, cols, seedX, seedY, limit, dx, dy, scratch);
     const Entry seed = propagation.EntryOf(seedX, seedY);

@@ -26,7 +26,9 @@ std::int64_t ExpansionLimit(double radius, std::int64_t pixels);
 // the place of the one expanded; a cost at or above kSearchStart (or NaN) is never the
 // least, and when no cost is below it the first entry is expanded. Sizes and
 // coordinates are 64-bit, so images of any shape work;
-// an image with no pixels is left alone whatever the seed. Scratch: 12 bytes a pixel for
+// an image with no pixels is left alone whatever the seed, and one whose doubles no
+// array here can hold (addressable.hpp: on a 32-bit platform past 2 GiB) is
+// std::bad_alloc before anything is read or written. Scratch: 12 bytes a pixel for
 // the part of the image within ExpansionLimit steps of the seed, framed by one pixel on
 // every side (written only in the columns the propagation comes next to), and 32 bytes
 // an entry for the active list, which grows as needed; an

@@ -78,6 +78,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
         plhs[0] = mxCreateNumericArray_700(2, dims, mxINT8_CLASS, mxREAL);
         plhs[1] = mxCreateNumericArray_700(2, dims, mxINT8_CLASS, mxREAL);
+        mexgate::host_outputs_made(plhs, 2);
         auto* dx = static_cast<std::int8_t*>(mxGetData(plhs[0]));
         auto* dy = static_cast<std::int8_t*>(mxGetData(plhs[1]));
         const auto* pixels = mexgate::input_elements<double>(image);

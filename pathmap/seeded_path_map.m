@@ -64,7 +64,9 @@
 %   seeded_path_map:nanRadius     "r must not be NaN."
 %   seeded_path_map:seedOutside   "The seed (x, y) must lie inside the image."
 %                                 (an image with elements only)
-%   seeded_path_map:outOfMemory   "Out of memory." (scratch memory not available)
+%   seeded_path_map:outOfMemory   "Out of memory." (dx, dy or scratch memory not available; in
+%                                 Octave's .mex flavour, nor the copies of dx and dy that Octave
+%                                 makes as the call returns: refused before the work)
 %   seeded_path_map:interrupted   "Interrupted." (MATLAB's Ctrl-C stops a long call; dx, dy are not set);
 %                                 in Octave, Ctrl-C ends the call as it ends Octave's own functions
 % The checks come in this order, each input's size with that input. Inputs

@@ -3,7 +3,8 @@
 # Debian's cross compilers (CMake presets cross-<arch>), run through CTest under
 # qemu-user (i686 natively, through its own C library's loader), each with the
 # kernels' outputs on fixed inputs compared bit for bit with x86-64's.
-#   tools/cross-check.sh [arch...]   aarch64 s390x ppc64el riscv64 i686 armhf (default: all)
+#   [JOBS=n] tools/cross-check.sh [arch...]   aarch64 s390x ppc64el riscv64 i686 armhf
+#                                   (default: all; JOBS: parallel jobs, default nproc)
 # x86-64 is built and tested first: its outputs are the reference that names the
 # first differing element when a hash differs. Builds go to build-cross/, each
 # one's log beside it. Exits non-zero when any processor fails.
@@ -12,7 +13,7 @@ cd "$(dirname "$0")/.."
 
 arches=("$@")
 [ ${#arches[@]} -gt 0 ] || arches=(aarch64 s390x ppc64el riscv64 i686 armhf)
-jobs=$(nproc)
+jobs=${JOBS:-$(nproc)}
 reference=$PWD/build-cross/cross-x86_64/kernel-outputs
 
 tools/install-deps.sh cross

@@ -72,6 +72,7 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
     const int slots = nlhs < 1 ? 1 : nlhs;
     double* factors[kFactors];
     for (int k = 0; k < slots; ++k) factors[k] = Column(plhs[k], sizes[k]);
+    mexgate::host_outputs_made(plhs, slots);
 
     std::uint64_t unasked = 0;
     for (int k = slots; k < kFactors; ++k) unasked += sizes[k];
@@ -97,6 +98,7 @@ void Solve(mxArray* plhs[], const mxArray* prhs[]) {
                       "d needs at least numel(f) elements, l and u at least numel(f) - 1.");
     }
     double* x = Column(plhs[0], n);
+    mexgate::host_outputs_made(plhs, 1);
     mexgate::call_kernel(sev_tridiagonal_Thomas_solution, Elements(l), Elements(d), Elements(u),
                          Elements(f), x, n);
 }

@@ -1,5 +1,6 @@
 #include "tridiagonal_thomas.hpp"
 
+#include "addressable.hpp"
 #include "scratch.hpp"
 
 // The loops carry the value of the previous row in a local rather than reading
@@ -66,6 +67,7 @@ bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, cons
                                           double* l, double* d, double* u, std::uint64_t n,
                                           kernelkit::InterruptQuery interrupt) {
     if (n == 0) return true;
+    kernelkit::require_addressable(sizeof(double), n);
     return kernelkit::with_interrupt_poll(
         interrupt, kPollPeriod, [&](auto poll) { return Decompose(a, b, c, l, d, u, n, poll); });
 }
@@ -74,6 +76,7 @@ bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const dou
                                      const double* f, double* x, std::uint64_t n,
                                      kernelkit::InterruptQuery interrupt) {
     if (n == 0) return true;
+    kernelkit::require_addressable(sizeof(double), n);
     const kernelkit::ScratchArray<double> y(kernelkit::kProcessHeap, n);
     return kernelkit::with_interrupt_poll(
         interrupt, kPollPeriod, [&](auto poll) { return Solve(l, d, u, f, x, y.get(), n, poll); });

@@ -2,7 +2,9 @@
 // pivoting, and the solution of a system with those factors. Every operation is
 // one double precision operation in a fixed order, so results are reproducible
 // bit for bit. Zero pivots are not detected: they give infinities and NaNs by
-// IEEE 754 rules. n = 0 reads and writes nothing.
+// IEEE 754 rules. n = 0 reads and writes nothing; an n whose doubles no array
+// here can hold (addressable.hpp: on a 32-bit platform 2^28 or more) throws
+// std::bad_alloc before anything is read or written.
 //
 // Both routines ask `interrupt` now and then (null: never); when it says stop they
 // return false at once, their outputs part written. True: the work is complete.

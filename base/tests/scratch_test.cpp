@@ -60,13 +60,31 @@ TEST_F(ScratchArrayTest, NoElementsAsksNothing) {
     EXPECT_TRUE(ledger.released.empty());
 }
 
-// The first count whose bytes size_t cannot hold (on a 32-bit platform a count that
+// The first count whose bytes no array can have (on a 32-bit platform a count that
 // a large system of equations reaches): refused, not cut short to a smaller block.
-TEST_F(ScratchArrayTest, CountPastSizeTIsRefusedBeforeAnyRequest) {
-    const std::uint64_t past =
-        std::uint64_t{std::numeric_limits<std::size_t>::max() / sizeof(double)} + 1;
+TEST_F(ScratchArrayTest, CountPastTheLargestArrayIsRefusedBeforeAnyRequest) {
+    const std::uint64_t past = kernelkit::kMostArrayBytes / sizeof(double) + 1;
     EXPECT_THROW((ScratchArray<double>(kLedger, past)), std::bad_alloc);
     EXPECT_TRUE(ledger.counts.empty());
+}
+
+// The count of an array's dimensions, up to the largest array and not one element
+// more, whatever the product would be in 64 bits.
+TEST(AddressableCount, CountsUpToTheLargestArrayAndRefusesPastIt) {
+    using kernelkit::addressable_count;
+    constexpr std::uint64_t most = kernelkit::kMostArrayBytes;
+    EXPECT_EQ(addressable_count(8, 3, 4, 5), 60u);
+    EXPECT_EQ(addressable_count(1, most), most);
+    EXPECT_EQ(addressable_count(8, most / 8), most / 8);
+    EXPECT_THROW(addressable_count(8, most / 8 + 1), std::bad_alloc);
+    EXPECT_THROW(addressable_count(1, most / 2 + 1, 2), std::bad_alloc);
+    const std::int32_t side = 0x7fffffff;  // its cube passes 64 bits
+    EXPECT_THROW(addressable_count(1, side, side, side), std::bad_alloc);
+    EXPECT_THROW(addressable_count(8, std::uint64_t{1} << 61), std::bad_alloc);  // wraps to 0
+    EXPECT_THROW(addressable_count(1, -1, 3), std::bad_alloc);
+    // No elements, whatever the other sides: nothing to hold.
+    EXPECT_EQ(addressable_count(8, side, 0, side), 0u);
+    EXPECT_EQ(addressable_count(8, -1, 0), 0u);
 }
 
 TEST_F(ScratchArrayTest, RefusalPassesThroughWithNothingToRelease) {

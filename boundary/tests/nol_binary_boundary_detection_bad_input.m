@@ -3,7 +3,7 @@
 ## (tests/robustness/bad_input_matrix.m says what each field is).
 function model = nol_binary_boundary_detection_bad_input ()
   model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
-                  "memory_cases", @memory_cases);
+                  "memory_cases", @memory_cases, "copy_cases", @copy_cases);
 endfunction
 
 function args = base_arguments (n)
@@ -69,5 +69,12 @@ function cases = memory_cases ()
   MB = 2^20;
   cases = {
     {zeros(512, 512, 512, "uint8")}, 1, 32 * MB;  # the 128 MB mask
+  };
+endfunction
+
+function cases = copy_cases ()
+  MB = 2^20;
+  cases = {
+    {zeros(512, 512, 512, "uint8")}, 1, 128 * MB + 32 * MB, mex_copies_output("uint8");  # B
   };
 endfunction

@@ -3,7 +3,7 @@
 ## (tests/robustness/bad_input_matrix.m says what each field is).
 function model = sev_distance_transform_3d_dll_bad_input ()
   model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
-                  "memory_cases", @memory_cases);
+                  "memory_cases", @memory_cases, "copy_cases", @copy_cases);
 endfunction
 
 function args = base_arguments (n)
@@ -51,5 +51,13 @@ function cases = memory_cases ()
   cases = {
     {zeros(400, 400, 400, "uint8")}, 1, 128 * MB; # the 512 MB map
     {checker}, 1, 256 * MB + 48 * MB;             # state and heap
+  };
+endfunction
+
+function cases = copy_cases ()
+  MB = 2^20;
+  cases = {
+    ## the 128 MB map, 16 MB of state
+    {zeros(256, 256, 256, "uint8")}, 1, 128 * MB + 48 * MB, mex_copies_output("double");
   };
 endfunction

@@ -12,6 +12,8 @@
 
 #include "interrupt_poll.hpp"
 
+struct mxArray_tag;  // a host's array, opaque here
+
 namespace mexgate {
 
 // The host's interrupt query, or null when the host offers none. Looked up at
@@ -31,6 +33,14 @@ struct PendingError {
 // interrupted call with it, now or once the call's memory is released; the
 // others end it with the error "<plugin>:interrupted". Does not return.
 void host_raise(const PendingError& error);
+
+// Called by an entry point once its outputs exist, before it takes anything else
+// (scratch) or calls its kernel. A host that copies the outputs when the call
+// returns, while they still exist (GNU Octave's MEX interface), refuses the call
+// here (Failure kOutOfMemory) when copies of them all cannot be had now: they
+// could not be had then either, and the work would be lost to the host's own
+// error. The others take the outputs as they are: nothing is asked of the host.
+void host_outputs_made(mxArray_tag* const* outputs, int count);
 
 }  // namespace mexgate
 

@@ -7,10 +7,14 @@
 
 namespace {
 
-// Octave's SIGINT handler raises octave_interrupt_state and lets the call go on.
-// Reading it throws nothing; octave_quit(), which throws Octave's interrupt
-// exception, is called only once the kernel has returned.
-bool octave_interrupt_pending() { return octave_interrupt_state > 0; }
+// Octave's SIGINT handler raises two flags, octave_signal_caught and
+// octave_interrupt_state, in separate steps, and lets the call go on.
+// octave_quit() acts on the first and throws Octave's interrupt exception only
+// when the second is set too: a kernel stops on both alone, so that every stop
+// ends in that exception and a flag raised alone (the other one still to come,
+// or another signal's) never ends a call. Reading them throws nothing;
+// octave_quit() is called only once the kernel has returned.
+bool octave_interrupt_pending() { return octave_signal_caught && octave_interrupt_state > 0; }
 
 }  // namespace
 

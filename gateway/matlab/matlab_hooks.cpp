@@ -40,6 +40,9 @@ kernelkit::InterruptQuery mexgate::host_interrupt_query() {
     return reinterpret_cast<kernelkit::InterruptQuery>(look_up());
 }
 
+// MATLAB takes the outputs as they are.
+void mexgate::host_outputs_made(mxArray_tag* const*, int) {}
+
 // An interrupted call ends with the plug-in's own error, "<plugin>:interrupted".
 void mexgate::host_raise(const PendingError& error) {
     mexErrMsgIdAndTxt(error.identifier, "%s", error.message);

@@ -280,6 +280,9 @@ octave_value_list mexgate::oct::call(const char* name, const octave_value_list& 
     }
 }
 
+// The outputs are Octave's values already: nothing is copied when the call returns.
+void mexgate::host_outputs_made(mxArray_tag* const*, int) {}
+
 // The error leaves the plug-in's mexFunction as it is, for call() to raise once
 // the call's Call is gone.
 void mexgate::host_raise(const PendingError& error) { throw error; }

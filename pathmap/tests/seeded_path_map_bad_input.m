@@ -3,7 +3,7 @@
 ## (tests/robustness/bad_input_matrix.m says what each field is).
 function model = seeded_path_map_bad_input ()
   model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
-                  "memory_cases", @memory_cases);
+                  "memory_cases", @memory_cases, "copy_cases", @copy_cases);
 endfunction
 
 function args = base_arguments (n)
@@ -83,5 +83,14 @@ function cases = memory_cases ()
   MB = 2^20;
   cases = {
     {ones(4096, 8192), 2, 2}, 2, 64 * MB + 32 * MB;  # the 128 MB slots
+  };
+endfunction
+
+function cases = copy_cases ()
+  MB = 2^20;
+  cases = {
+    ## dx and dy, 96 MB each, and room for half of one more: the matrix's calls
+    ## leave free blocks in the heap, which may hold one copy, not two
+    {ones(8192, 12288), 2, 2, 10}, 2, 192 * MB + 48 * MB, mex_copies_output("int8");
   };
 endfunction

@@ -18,6 +18,11 @@ addpath (fileparts (mfilename ("fullpath")));  # the models' shared helpers
 ##                                are what the help text says
 ##   model.memory_cases ()        calls whose memory cannot be had: rows of inputs,
 ##                                outputs asked for, and the address space left them
+##   model.copy_cases ()          calls whose outputs have room once but not twice,
+##                                as the .mex flavour needs them (Octave copies them
+##                                on return): rows as above, and whether the .mex
+##                                flavour refuses them (mex_copies_output; the .oct
+##                                flavour never does)
 
 function ok = ends_with (text, suffix)
   ok = numel (text) >= numel (suffix) && strcmp (text(end-numel (suffix)+1:end), suffix);
@@ -158,6 +163,31 @@ else
       cases(c, :) = {[], [], []};
       ## The next call works.
       checked_call (model, plugin, model.base (numel (args)), nout, "valid arguments after it");
+    endfor
+  endfor
+  ## Room for the outputs once but not twice: the .oct flavour gives the result;
+  ## the .mex flavour refuses before the work, with the plug-in's own error,
+  ## rather than end in Octave's error as Octave copies the outputs.
+  flavour = getenv ("MEX_OCTAVE_EXT");
+  for p = 1:numel (plugins)
+    [plugin, model] = deal (plugins{p}, models{p});
+    cases = model.copy_cases ();
+    for c = 1:rows (cases)
+      [args, nout, margin, mex_refuses] = cases{c, :};
+      [err, out] = call_capped (margin, plugin, args, nout);
+      context = sprintf ("%s, copy case %d, under a capped address space (%s)", plugin, c, flavour);
+      if (mex_refuses && strcmp (flavour, ".mex"))
+        if (isempty (err) || ! strcmp (err.identifier, [plugin ":outOfMemory"]))
+          error ("%s: documented [%s:outOfMemory], got %s", context, plugin, describe (err));
+        endif
+      elseif (! isempty (err))
+        error ("%s: documented to succeed, raised %s", context, describe (err));
+      else
+        model.check (args, out);
+      endif
+      printf ("%s: %s\n", context, describe (err));
+      clear out;
+      cases(c, :) = {[], [], [], []};
     endfor
   endfor
 endif

@@ -3,7 +3,7 @@
 ## (tests/robustness/bad_input_matrix.m says what each field is).
 function model = sev_tridiagonal_Thomas_bad_input ()
   model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
-                  "memory_cases", @memory_cases);
+                  "memory_cases", @memory_cases, "copy_cases", @copy_cases);
 endfunction
 
 function args = base_arguments (n)
@@ -85,5 +85,16 @@ function cases = memory_cases ()
     {column, column, column}, 1, 128 * MB + 64 * MB;          # d and u
     {column, column, column, column}, 1, 128 * MB + 64 * MB;  # y
     {[2 5 11], 1:2, 1:3e8}, 3, 1024 * MB;  # c, a range, as an array
+  };
+endfunction
+
+## The solution's scratch y is released before Octave copies x: room for x and y
+## is room for x twice, and the call succeeds in both flavours.
+function cases = copy_cases ()
+  MB = 2^20;
+  column = ones (2^24, 1);
+  cases = {
+    {column, column, column}, 3, 384 * MB + 160 * MB, mex_copies_output("double");  # l, d, u
+    {column, column, column, column}, 1, 256 * MB + 32 * MB, false;  # x and y
   };
 endfunction
