@@ -47,7 +47,7 @@ chmod 755 "$dir"
 pids=()
 stop() {
   local status=$? pid i
-  scancel --quiet --user="$(id -un)" 2>/dev/null || true
+  [ ${#pids[@]} -lt 2 ] || timeout 10 scancel --quiet --user="$(id -un)" 2>/dev/null || true
   for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
     pid=${pids[i]}
     kill "$pid" 2>/dev/null || continue
@@ -78,7 +78,7 @@ mkdir "$dir/state" "$dir/spool" "$dir/bin"
 mungekey --create --keyfile="$dir/munge.key"
 cat >"$dir/slurm.conf" <<EOF
 ClusterName=recipetest
-SlurmctldHost=localhost
+SlurmctldHost=localhost(127.0.0.1)
 SlurmctldPort=$ctld_port
 SlurmdPort=$slurmd_port
 SlurmUser=root
@@ -110,10 +110,10 @@ export SLURM_CONF=$dir/slurm.conf
 # Waits up to 30 s for a daemon's readiness check; skips, with its log's end, if
 # the daemon ends or never gets ready.
 await() {
-  local name=$1 pid=$2 log=$3
+  local name=$1 pid=$2 log=$3 deadline=$((SECONDS + 30))
   shift 3
-  for _ in $(seq 150); do
-    "$@" >/dev/null 2>&1 && return
+  while [ $SECONDS -lt $deadline ]; do
+    timeout 5 "$@" >/dev/null 2>&1 && return
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
   done
