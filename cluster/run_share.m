@@ -41,7 +41,7 @@ for k = share:shares:numel(names)
   try
     data = load(fullfile(volumes, name));
     result = analyse_volume(data.V);
-    save(fullfile(partial, name), '-v7', '-struct', 'result');
+    save(fullfile(partial, name), '-struct', 'result', '-v7');
     movefile(fullfile(partial, name), target);
     fprintf('%s: done\n', name);
   catch failure
