@@ -207,7 +207,7 @@ endfunction()
 function(_mex_folder_lacks folder name piece)
   message(FATAL_ERROR "Plug-in folder '${folder}' (${name}) lacks ${piece}. Every plug-in "
     "folder holds its help file, its refused calls, its out-of-memory scenarios, its "
-    "bad-input model and its fuzz target and seeds (README.md, Layout).")
+    "bad-input model and its fuzz target and seeds (DEVELOPING.md, Layout).")
 endfunction()
 
 # The rows of a table of refused calls, each of which must name the plug-in.
