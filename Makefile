@@ -61,8 +61,13 @@ fuzz: deps
 # The benchmark suite beside the tools a user would otherwise pick (installed when
 # missing): writes bench/RESULTS.md and its plots. BENCH_SIZE=tiny: a quick run
 # whose results go to build-bench/bench/out.
+# Its configure's output (ITK's and GDCM's package notices, a hundred lines and
+# more) goes to a log, shown only when the configure fails.
 bench: deps
-	cmake --preset $(BENCH)
+	@mkdir -p build-bench
+	@echo "cmake --preset $(BENCH) (log: build-bench/configure.log)"
+	@cmake --preset $(BENCH) >build-bench/configure.log 2>&1 || \
+	  { echo "bench: configure failed; the end of build-bench/configure.log:"; tail -n 30 build-bench/configure.log; exit 1; }
 	cmake --build --preset $(BENCH) -j$(JOBS)
 	BENCH_SIZE=$(BENCH_SIZE) bench/run.sh build-bench
 

@@ -46,7 +46,7 @@ endfunction
 ## flavours can be called in one session: in one folder Octave runs the .oct.
 function add_mex_copies (cfg)
   folder = scratch (cfg, "mex");
-  mkdir (folder);
+  [~] = mkdir (folder);         # quiet when an earlier run made it
   for f = dir (fullfile (cfg.mex_plugins, "*.mex"))'
     [~, name] = fileparts (f.name);
     copyfile (fullfile (cfg.mex_plugins, f.name), fullfile (folder, [name "_mex.mex"]));
@@ -363,6 +363,12 @@ function lines = machine_lines (cfg)
   endfor
 endfunction
 
+## What a tiny run checks: its sizes are too small for any target, which holds
+## for the full run's sizes.
+function text = tiny_note ()
+  text = "Tiny sizes: every agreement check runs; no target is checked at these sizes.";
+endfunction
+
 ## RESULTS.md in cfg.out: how to reproduce, the machine, then per plug-in its
 ## notes, table, targets and plot.
 function write_results (cfg, machine, groups, seconds)
@@ -382,11 +388,18 @@ function write_results (cfg, machine, groups, seconds)
            "falls on all of them alike."];
   text = [{"# Benchmark results", "", intro, "", "## Machine", ""}, machine, ...
           {"", sprintf("Whole suite: %.0f s.", seconds)}];
+  if (cfg.tiny)
+    text = [text, {"", tiny_note()}];
+  endif
   for g = groups
     g = g{1};
     notes = cellfun (@(note) ["- " note], g.notes, "UniformOutput", false);
-    text = [text, {"", ["## " g.name], ""}, notes, {""}, table_lines(g), ...
-            {"", "Targets:", ""}, target_lines(g), {"", sprintf("![%s](%s)", g.name, g.plot)}];
+    targets = {};
+    if (! isempty (g.targets))
+      targets = [{"", "Targets:", ""}, target_lines(g)];
+    endif
+    text = [text, {"", ["## " g.name], ""}, notes, {""}, table_lines(g), targets, ...
+            {"", sprintf("![%s](%s)", g.name, g.plot)}];
   endfor
   fid = fopen (fullfile (cfg.out, "RESULTS.md"), "w");
   fprintf (fid, "%s\n", text{:});

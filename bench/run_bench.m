@@ -16,12 +16,18 @@ rand ("state", 1);
 start = tic;
 machine = machine_lines (cfg);
 groups = {};
+if (cfg.tiny)
+  printf ("%s\n\n", tiny_note ());
+endif
 for name = cfg.only
   printf ("%s\n", name{1});
   g = feval (["bench_" name{1}], cfg);
+  if (cfg.tiny)
+    g.targets(:) = [];
+  endif
   g.plot = sprintf ("%s.png", name{1});
   plot_group (g, fullfile (cfg.out, g.plot));
-  printf ("\n%s\n%s\n\n", strjoin (table_lines (g), "\n"), strjoin (target_lines (g), "\n"));
+  printf ("\n%s\n\n", strjoin ([table_lines(g), target_lines(g)], "\n"));
   groups{end+1} = g;
 endfor
 write_results (cfg, machine, groups, toc (start));

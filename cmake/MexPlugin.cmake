@@ -217,7 +217,7 @@ endfunction()
 function(_mex_folder_lacks folder name piece)
   message(FATAL_ERROR "Plug-in folder '${folder}' (${name}) lacks ${piece}. Every plug-in "
     "folder holds its help file, its refused calls, its out-of-memory scenarios, its "
-    "bad-input model, its fuzz target and seeds and its MATLAB suite (README.md, Layout).")
+    "bad-input model, its fuzz target and seeds and its MATLAB suite (DEVELOPING.md, Layout).")
 endfunction()
 
 # The rows of a table of refused calls, each of which must name the plug-in.

@@ -1,6 +1,7 @@
 # The test helpers.
 #   add_unit_test(<name> SOURCES ... [LIBS ...] [LABEL <label>])
-#                                                        GoogleTest, label "unit" unless given
+#                                                        GoogleTest, label "unit" unless given;
+#                                                        label "huge" only with MEX_BUILD_HUGE_TESTS
 #   mex_gtest_available(<var> <name> <label>)            whether GoogleTest programs can be built;
 #                                                        if not, <name> is reported as skipped
 #   add_host_test(<name> PLUGIN <plugin> SOURCES ...)    the shipped plug-in in the test host,
@@ -67,6 +68,9 @@ function(add_unit_test name)
   cmake_parse_arguments(T "" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT T_LABEL)
     set(T_LABEL unit)
+  endif()
+  if(T_LABEL STREQUAL "huge" AND NOT MEX_BUILD_HUGE_TESTS)
+    return()
   endif()
   mex_gtest_available(gtest ${name} ${T_LABEL})
   if(NOT gtest)

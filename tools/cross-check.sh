@@ -6,8 +6,10 @@
 #   [JOBS=n] tools/cross-check.sh [arch...]   aarch64 s390x ppc64el riscv64 i686 armhf
 #                                   (default: all; JOBS: parallel jobs, default nproc)
 # x86-64 is built and tested first: its outputs are the reference that names the
-# first differing element when a hash differs. Builds go to build-cross/, each
-# one's log beside it. Exits non-zero when any processor fails.
+# first differing element when a hash differs. REFERENCE=<folder> takes them from
+# an x86-64 build of the same sources instead (CI: build/kernel-outputs, which the
+# plain build's tests have just written), and x86-64 is not built again. Builds go
+# to build-cross/, each one's log beside it. Exits non-zero when any processor fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -36,7 +38,16 @@ check() {
   [ -z "$skipped" ] || printf '%s\n' "$skipped"
 }
 
-check x86_64
+if [ -n "${REFERENCE:-}" ]; then
+  if ! ls "$REFERENCE"/*.txt >/dev/null 2>&1; then
+    echo "cross-check: REFERENCE=$REFERENCE holds no kernel outputs" >&2
+    exit 2
+  fi
+  reference=$(cd "$REFERENCE" && pwd)
+  echo "cross-check: the x86-64 outputs of $REFERENCE are the reference"
+else
+  check x86_64
+fi
 status=0
 for arch in "${arches[@]}"; do
   check "$arch" -DMEX_REFERENCE_OUTPUTS="$reference" || status=1

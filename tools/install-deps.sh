@@ -54,6 +54,13 @@ logged() {
   exit 1
 }
 export DEBIAN_FRONTEND=noninteractive
+# A root folder that other users cannot enter (a chroot unpacked from a tar of a
+# mktemp folder is 0700) breaks every package that runs a step as its own system
+# user, munge's key among them; a Debian install has it at 0755.
+if [ "$(( 8#$(stat -c %a /) & 8#001 ))" -eq 0 ]; then
+  echo "install-deps: / is mode $(stat -c %a /), closed to system users; setting 0755 as Debian has it"
+  chmod 0755 /
+fi
 echo "install-deps: apt-get update (log: $log)"
 logged apt-get update
 for g in "${@:-build}"; do
