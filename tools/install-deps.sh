@@ -2,7 +2,7 @@
 # Installs the Debian packages that a job needs, when missing, and checks that
 # each one is installed afterwards.
 #   tools/install-deps.sh [group...]   groups: build (the default), demo, demo-extras, release,
-#                                      fuzz, bench, lint, cross, arm64, ci
+#                                      fuzz, bench, lint, cross, arm64, ci, validator
 # As root it runs apt-get; otherwise it prints the command to run and fails.
 set -euo pipefail
 
