@@ -207,7 +207,8 @@ endfunction()
 function(_mex_folder_lacks folder name piece)
   message(FATAL_ERROR "Plug-in folder '${folder}' (${name}) lacks ${piece}. Every plug-in "
     "folder holds its help file, its refused calls, its out-of-memory scenarios, its "
-    "bad-input model and its fuzz target and seeds (README.md, Layout).")
+    "bad-input model, its fuzz target and seeds, its outputs for the lifetime test and "
+    "its kernel's outputs for the processors check (README.md, Layout).")
 endfunction()
 
 # The rows of a table of refused calls, each of which must name the plug-in.
@@ -244,8 +245,11 @@ function(mex_check_plugin_folder folder)
       "a help file whose first line is '% ${name} - <summary>' (${folder}/${name}.m)")
   endif()
   _mex_check_refusal_rows(${folder} ${name})
-  set(files out_of_memory.cpp ${name}_bad_input.m fuzz.cpp fuzz_seeds.cpp)
-  set(pieces "an out-of-memory scenario" "a bad-input model" "a fuzz target" "fuzz seeds")
+  set(files out_of_memory.cpp ${name}_bad_input.m fuzz.cpp fuzz_seeds.cpp ${name}_outputs.m
+            kernel_outputs.cpp kernel_outputs.txt)
+  set(pieces "an out-of-memory scenario" "a bad-input model" "a fuzz target" "fuzz seeds"
+             "outputs for the lifetime test" "its kernel's outputs on fixed inputs"
+             "the x86-64 hash of those outputs")
   foreach(file piece IN ZIP_LISTS files pieces)
     if(NOT EXISTS ${tests}/${file})
       _mex_folder_lacks(${folder} ${name} "${piece} (${folder}/tests/${file})")
