@@ -30,9 +30,10 @@
 # for whatever needs the list (the tests, the fuzz targets, the Octave package).
 add_custom_target(mex_plugins)
 add_custom_target(octave_plugins)
-# The names and source folders for a test's environment, comma-separated
-# (tests/octave/plugin_names.m, tests/octave/plugin_folder.m).
+# The names, package categories and source folders for a test's environment,
+# comma-separated (tests/octave/plugin_names.m, tests/octave/plugin_folder.m).
 set(MEX_PLUGINS_ENVIRONMENT "MEX_PLUGINS=$<JOIN:$<TARGET_PROPERTY:mex_plugins,MEX_NAMES>,$<COMMA>>"
+    "MEX_PLUGIN_CATEGORIES=$<JOIN:$<TARGET_PROPERTY:mex_plugins,MEX_CATEGORIES>,$<COMMA>>"
     "MEX_PLUGIN_FOLDERS=${PROJECT_SOURCE_DIR}/$<JOIN:$<TARGET_PROPERTY:mex_plugins,MEX_FOLDERS>,$<COMMA>${PROJECT_SOURCE_DIR}/>")
 
 # arm64 macOS loads no unsigned code. Apple's ld signs what it links for arm64

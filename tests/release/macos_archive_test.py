@@ -29,7 +29,7 @@ for suffix, platform, oldest, system in cases:
             write(os.path.join(build, "matlab", plugin + suffix), b"\xcf\xfa\xed\xfe" + plugin.encode())
             write(os.path.join(build, "matlab", plugin + ".m"), f"% {plugin}\n".encode())
         write(os.path.join(build, "Contents.m"), b"% mexplugins\n")
-        write(os.path.join(build, "package", "mexplugins", "DESCRIPTION"), b"Name: mexplugins\n")
+        write(os.path.join(build, "package", "mexplugins", "DESCRIPTION"), b"Name: mexplugins\nDescription: Plug-ins.\n")
         out = os.path.join(build, "release")
         run = subprocess.run(
             [sys.executable, release_py, "--build", build, "--source", source, "--out", out,
