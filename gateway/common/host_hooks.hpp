@@ -3,9 +3,9 @@
 // the entry points to hand to their kernels, and the host's way of ending a call
 // with an error. Free of host types, so that the Octave flavours can define
 // them. One definition per flavour:
-//   gateway/matlab/matlab_hooks.cpp        MATLAB and the test host
-//   gateway/octave_mex/octave_mex_api.cpp  GNU Octave, .mex
-//   gateway/octave_oct/oct_values.cpp      GNU Octave, .oct
+//   gateway/matlab/matlab_hooks.cpp     MATLAB and the test host
+//   gateway/octave_mex/host_hooks.cpp   GNU Octave, .mex
+//   gateway/octave_oct/host_hooks.cpp   GNU Octave, .oct
 // (both Octave flavours ask Octave's interrupt flag: common/octave_interrupt.cpp)
 #ifndef MEXGATE_HOST_HOOKS_HPP
 #define MEXGATE_HOST_HOOKS_HPP

@@ -1,5 +1,5 @@
 // The .mex flavour: the host operations that GNU Octave lacks, built on its own
-// MEX interface, and the flavour's error hook (host_hooks.hpp).
+// MEX interface.
 //
 // Octave already exports every operation of our mex.h under the same name
 // and calling convention except the 32-bit _700 forms. Octave's sizes are
@@ -14,21 +14,12 @@
 
 #include "dimensions.hpp"
 #include "failure.hpp"
-#include "host_hooks.hpp"
-#include "octave_interrupt.hpp"
 
 namespace {
 
 mwSize non_negative(int d) { return d < 0 ? 0 : static_cast<mwSize>(d); }
 
 }  // namespace
-
-// Octave releases the call's mxMalloc and mxCalloc blocks itself, whichever way
-// the call ends.
-void mexgate::host_raise(const PendingError& error) {
-    if (error.interrupted) end_with_pending_octave_interrupt();
-    mexErrMsgIdAndTxt(error.identifier, "%s", error.message);
-}
 
 extern "C" {
 
