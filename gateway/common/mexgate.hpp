@@ -1,11 +1,11 @@
 // The one place where a plug-in's failures become host errors.
 //
-// An entry point does its work inside mexgate::run(), which catches what the
-// body throws (Failure from validation, std::bad_alloc, any std::exception,
-// Interrupted from a kernel the user stopped), leaves the catch block so that
-// nothing owning memory is alive, and only then raises the error through the
-// flavour's hook (host_hooks.hpp): the host may end the call without unwinding.
-// No C++ exception leaves mexFunction (GNU Octave aborts when one does) except
+// An entry point does its work inside mexgate::run(). run() catches what the body
+// throws: Failure from validation, std::bad_alloc, any std::exception, Interrupted
+// from a kernel that the user stopped. It raises the error through the flavour's
+// hook (host_hooks.hpp) only after the catch block, when nothing that owns memory
+// is alive, because the host may end the call without unwinding.
+// No C++ exception leaves mexFunction (GNU Octave aborts when one does), except
 // the host's own way of ending a call.
 //
 // gateway/ puts everything of its own in namespace mexgate (base/: kernelkit), and a file's own
@@ -142,8 +142,8 @@ inline double scalar_input(const mxArray* input, const InputRule& rule) {
 // What a kernel's stop at the user's request (Ctrl-C) is thrown as, to run().
 struct Interrupted {};
 
-// kernel(args..., the host's interrupt query): a kernel returns false when it
-// stopped at that query's word, and the call then ends as interrupted.
+// Calls kernel(args..., the host's interrupt query). A kernel returns false when
+// the query told it to stop; the call then ends as interrupted.
 template <class Kernel, class... Args>
 void call_kernel(Kernel&& kernel, Args&&... args) {
     if (!kernel(std::forward<Args>(args)..., host_interrupt_query())) throw Interrupted{};
