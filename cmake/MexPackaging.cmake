@@ -244,7 +244,8 @@ function(mex_add_octave_package)
   # while `pkg test` runs.
   set(copy_commands)
   _mex_octave_host_sources(host_sources)
-  set(dirs base)
+  # common/ by name: its headers are included, whether or not a source lives there.
+  set(dirs base gateway/common)
   foreach(src ${host_sources})
     get_filename_component(d ${src} DIRECTORY)
     list(APPEND dirs ${d})
