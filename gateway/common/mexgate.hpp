@@ -91,25 +91,18 @@ class InputRule {
 public:
     constexpr explicit InputRule(const char* mnemonic) : mnemonic_(mnemonic) {}
     constexpr InputRule of_classes(ClassSet classes, const char* refusal) const {
-        InputRule rule = *this;
+        InputRule rule = with(&InputRule::wrong_class_, refusal);
         rule.classes_ = classes;
-        rule.wrong_class_ = refusal;
         return rule;
     }
     constexpr InputRule real(const char* refusal) const {
-        InputRule rule = *this;
-        rule.complex_ = refusal;
-        return rule;
+        return with(&InputRule::complex_, refusal);
     }
     constexpr InputRule full(const char* refusal) const {
-        InputRule rule = *this;
-        rule.sparse_ = refusal;
-        return rule;
+        return with(&InputRule::sparse_, refusal);
     }
     constexpr InputRule not_empty(const char* refusal) const {
-        InputRule rule = *this;
-        rule.empty_ = refusal;
-        return rule;
+        return with(&InputRule::empty_, refusal);
     }
 
     // Refuses an input that breaks the rule, asking the host its class, whether it
@@ -123,6 +116,13 @@ public:
     }
 
 private:
+    // This rule with `refusal` as the message of one check.
+    constexpr InputRule with(const char* InputRule::*check, const char* refusal) const {
+        InputRule rule = *this;
+        rule.*check = refusal;
+        return rule;
+    }
+
     const char* mnemonic_;
     ClassSet classes_ = 0;
     const char* wrong_class_ = nullptr;
