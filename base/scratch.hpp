@@ -3,8 +3,8 @@
 //                 memory reaches a kernel as two functions) or the process heap's;
 //   PageBlock     pages from the system that grow without copying what they hold
 //                 (page_block.hpp), for scratch whose size is known only as it grows.
-// Scratch that cannot be had is an exception (std::bad_alloc from the process and
-// the system), which passes through the kernel after every block taken is released.
+// Scratch that cannot be had throws std::bad_alloc (from the process or the system).
+// The exception passes through the kernel, which releases every block it took.
 #ifndef KERNELKIT_SCRATCH_HPP
 #define KERNELKIT_SCRATCH_HPP
 

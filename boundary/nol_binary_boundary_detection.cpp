@@ -20,13 +20,13 @@ std::int32_t LabelFrom(double value) {
 // The label input: the first element (its real part) of a numeric, logical or
 // char array that is neither sparse nor empty. Hosts cannot read a scalar out of
 // other classes, and of a sparse array they read the first nonzero element.
-constexpr mexgate::InputRule kLabel{"badLabel",
-                                    mexgate::kNumericClasses | mexgate::class_set(mxLOGICAL_CLASS) |
-                                        mexgate::class_set(mxCHAR_CLASS),
-                                    "The label must be numeric, logical or char.",
-                                    nullptr,
-                                    "The label must not be sparse.",
-                                    "The label must not be empty."};
+constexpr auto kLabel =
+    mexgate::InputRule("badLabel")
+        .of_classes(mexgate::kNumericClasses | mexgate::class_set(mxLOGICAL_CLASS) |
+                        mexgate::class_set(mxCHAR_CLASS),
+                    "The label must be numeric, logical or char.")
+        .full("The label must not be sparse.")
+        .not_empty("The label must not be empty.");
 
 }  // namespace
 

@@ -16,6 +16,9 @@
 # every plug-in is declared.
 
 set(MEX_INSTALL_DIR "mex" CACHE STRING "Folder, under the install prefix, of the plug-ins")
+# The title of the package and of Contents.m; the package's description lists the
+# plug-ins with the summaries of their help files (_mex_package_text).
+set(MEX_PACKAGE_TITLE "Compiled plug-ins for MATLAB and GNU Octave")
 
 function(mex_register_plugin name)
   cmake_parse_arguments(P "" "HELP" "SOURCES;LIBS" ${ARGN})
@@ -231,6 +234,23 @@ function(mex_install_contents)
   endforeach()
 endfunction()
 
+# The package's Description (each plug-in with its help file's summary) and
+# Categories (add_mex_plugin's CATEGORY, each once), for DESCRIPTION.
+function(_mex_package_text)
+  get_target_property(names mex_plugins MEX_NAMES)
+  get_target_property(categories mex_plugins MEX_CATEGORIES)
+  set(text "Compiled MEX plug-ins.")
+  foreach(name IN LISTS names)
+    get_property(help GLOBAL PROPERTY MEX_PLUGIN_${name}_HELP)
+    mex_help_summary(${name} ${help} summary)
+    string(APPEND text " ${name}: ${summary}")
+  endforeach()
+  list(REMOVE_DUPLICATES categories)
+  list(JOIN categories ", " categories)
+  set(MEX_PACKAGE_DESCRIPTION "${text} Built from source with mkoctfile." PARENT_SCOPE)
+  set(MEX_PACKAGE_CATEGORIES "${categories}" PARENT_SCOPE)
+endfunction()
+
 function(mex_add_octave_package)
   # cmake --install into a temporary prefix, then the plug-ins from that one folder.
   set(prefix ${CMAKE_BINARY_DIR}/install-test)
@@ -257,6 +277,7 @@ function(mex_add_octave_package)
     return()
   endif()
   get_target_property(plugins mex_plugins MEX_NAMES)
+  _mex_package_text()
   set(stage ${CMAKE_BINARY_DIR}/package/mexplugins)
   set(tarball ${CMAKE_BINARY_DIR}/mexplugins-${PROJECT_VERSION}.tar.gz)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/octave/DESCRIPTION.in
@@ -273,7 +294,8 @@ function(mex_add_octave_package)
   # while `pkg test` runs.
   set(copy_commands)
   _mex_octave_host_sources(host_sources)
-  set(dirs base)
+  # common/ by name: its headers are included, whether or not a source lives there.
+  set(dirs base gateway/common)
   foreach(src ${host_sources})
     get_filename_component(d ${src} DIRECTORY)
     list(APPEND dirs ${d})

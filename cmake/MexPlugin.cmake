@@ -34,9 +34,10 @@ add_custom_target(mex_plugins)
 add_custom_target(matlab_plugins)
 add_custom_target(octave_plugins)
 add_custom_target(octave_functions)
-# The names and source folders for a test's environment, comma-separated
-# (tests/octave/plugin_names.m, tests/octave/plugin_folder.m).
+# The names, package categories and source folders for a test's environment,
+# comma-separated (tests/octave/plugin_names.m, tests/octave/plugin_folder.m).
 set(MEX_PLUGINS_ENVIRONMENT "MEX_PLUGINS=$<JOIN:$<TARGET_PROPERTY:mex_plugins,MEX_NAMES>,$<COMMA>>"
+    "MEX_PLUGIN_CATEGORIES=$<JOIN:$<TARGET_PROPERTY:mex_plugins,MEX_CATEGORIES>,$<COMMA>>"
     "MEX_PLUGIN_FOLDERS=${PROJECT_SOURCE_DIR}/$<JOIN:$<TARGET_PROPERTY:mex_plugins,MEX_FOLDERS>,$<COMMA>${PROJECT_SOURCE_DIR}/>")
 
 # arm64 macOS loads no unsigned code. Apple's ld signs what it links for arm64
@@ -217,7 +218,8 @@ endfunction()
 function(_mex_folder_lacks folder name piece)
   message(FATAL_ERROR "Plug-in folder '${folder}' (${name}) lacks ${piece}. Every plug-in "
     "folder holds its help file, its refused calls, its out-of-memory scenarios, its "
-    "bad-input model, its fuzz target and seeds and its MATLAB suite (DEVELOPING.md, Layout).")
+    "bad-input model, its fuzz target and seeds, its MATLAB suite, its outputs for the "
+    "lifetime test and its kernel's outputs for the processors check (DEVELOPING.md, Layout).")
 endfunction()
 
 # The rows of a table of refused calls, each of which must name the plug-in.
@@ -254,9 +256,11 @@ function(mex_check_plugin_folder folder)
       "a help file whose first line is '% ${name} - <summary>' (${folder}/${name}.m)")
   endif()
   _mex_check_refusal_rows(${folder} ${name})
-  set(files out_of_memory.cpp ${name}_bad_input.m fuzz.cpp fuzz_seeds.cpp ${name}_suite.m)
+  set(files out_of_memory.cpp ${name}_bad_input.m fuzz.cpp fuzz_seeds.cpp ${name}_suite.m
+            ${name}_outputs.m kernel_outputs.cpp kernel_outputs.txt)
   set(pieces "an out-of-memory scenario" "a bad-input model" "a fuzz target" "fuzz seeds"
-             "a MATLAB suite")
+             "a MATLAB suite" "outputs for the lifetime test" "its kernel's outputs on fixed inputs"
+             "the x86-64 hash of those outputs")
   foreach(file piece IN ZIP_LISTS files pieces)
     if(NOT EXISTS ${tests}/${file})
       _mex_folder_lacks(${folder} ${name} "${piece} (${folder}/tests/${file})")

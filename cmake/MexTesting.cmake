@@ -18,6 +18,8 @@
 # A Linux cross build (cmake/cross/) registers its unit and host tests as the native
 # build does; CTest runs them through CMAKE_CROSSCOMPILING_EMULATOR (qemu-user).
 #   add_mex_benchmark(<name> SOURCES ... [LIBS ...])     a Google Benchmark program (not a test)
+#   add_bench_program(<name> <source> <libs>...)        a program of the benchmark suite
+#                                                        (MEX_BENCH_SUITE), in <build>/bench
 # Each of them links mex_build_options (cmake/MexBuildOptions.cmake).
 
 include(GoogleTest)
@@ -171,4 +173,20 @@ function(add_mex_benchmark name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark mex_build_options)
+endfunction()
+
+if(MEX_BENCH_SUITE)
+  # ITK's and LAPACK's package checks need a C compiler.
+  enable_language(C)
+endif()
+
+# The suite's programs go where bench/bench_common.m runs them, and into bench_suite.
+function(add_bench_program name source)
+  if(NOT MEX_BENCH_SUITE)
+    return()
+  endif()
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE ${ARGN} bench_driver mex_build_options)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+  set_property(GLOBAL APPEND PROPERTY MEX_BENCH_PROGRAMS ${name})
 endfunction()

@@ -14,12 +14,11 @@ constexpr double kDefaultRadius = 10000.0;
 const kernelkit::ScratchAllocator kHostScratch{&mexgate::host_calloc, &mxFree};
 
 // The image: a real, full 2-D double matrix; its two dimensions.
-constexpr mexgate::InputRule kImage{"badImage",
-                                    mexgate::class_set(mxDOUBLE_CLASS),
-                                    "The image I must be of class double.",
-                                    "The image I must be real.",
-                                    "The image I must not be sparse.",
-                                    nullptr};
+constexpr auto kImage =
+    mexgate::InputRule("badImage")
+        .of_classes(mexgate::class_set(mxDOUBLE_CLASS), "The image I must be of class double.")
+        .real("The image I must be real.")
+        .full("The image I must not be sparse.");
 
 const int* ImageDimensions(const mxArray* image) {
     mexgate::require(image, kImage);
@@ -30,21 +29,21 @@ const int* ImageDimensions(const mxArray* image) {
 }
 
 // x, y and r: the first element of a real, numeric, full array that is not empty.
-constexpr mexgate::InputRule kX{"badX",
-                                mexgate::kNumericClasses,
-                                "x must be numeric.",
-                                "x must be real.",
-                                "x must not be sparse.",
-                                "x must not be empty."};
-constexpr mexgate::InputRule kY{"badY",
-                                mexgate::kNumericClasses,
-                                "y must be numeric.",
-                                "y must be real.",
-                                "y must not be sparse.",
-                                "y must not be empty."};
-constexpr mexgate::InputRule kRadius{
-    "badRadius",       mexgate::kNumericClasses, "r must be numeric.",
-    "r must be real.", "r must not be sparse.",  "r must not be empty."};
+constexpr auto kX = mexgate::InputRule("badX")
+                        .of_classes(mexgate::kNumericClasses, "x must be numeric.")
+                        .real("x must be real.")
+                        .full("x must not be sparse.")
+                        .not_empty("x must not be empty.");
+constexpr auto kY = mexgate::InputRule("badY")
+                        .of_classes(mexgate::kNumericClasses, "y must be numeric.")
+                        .real("y must be real.")
+                        .full("y must not be sparse.")
+                        .not_empty("y must not be empty.");
+constexpr auto kRadius = mexgate::InputRule("badRadius")
+                             .of_classes(mexgate::kNumericClasses, "r must be numeric.")
+                             .real("r must be real.")
+                             .full("r must not be sparse.")
+                             .not_empty("r must not be empty.");
 
 // A coordinate counted from 1, truncated toward zero, as an index from 0; refuses one
 // that names no pixel of a side of `size` pixels (NaN included).

@@ -57,10 +57,12 @@
 %                                 "The image I must not be sparse."
 %                                 "The image I must be 2-D."
 %   seeded_path_map:tooLarge      "Array dimensions exceed the 32-bit host interface."
-%   seeded_path_map:badX, :badY, :badRadius
-%                                 "x must be numeric.", "x must be real.",
-%                                 "x must not be sparse.", "x must not be empty."
-%                                 (and alike for y and r)
+%   seeded_path_map:badX          "x must be numeric.", "x must be real.",
+%                                 "x must not be sparse." or "x must not be empty."
+%   seeded_path_map:badY          "y must be numeric.", "y must be real.",
+%                                 "y must not be sparse." or "y must not be empty."
+%   seeded_path_map:badRadius     "r must be numeric.", "r must be real.",
+%                                 "r must not be sparse." or "r must not be empty."
 %   seeded_path_map:nanRadius     "r must not be NaN."
 %   seeded_path_map:seedOutside   "The seed (x, y) must lie inside the image."
 %                                 (an image with elements only)

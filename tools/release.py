@@ -21,6 +21,7 @@ import re
 import shutil
 import subprocess
 import sys
+import textwrap
 import time
 import urllib.parse
 import zipfile
@@ -80,15 +81,30 @@ def system_line(args, suffix, binaries):
     return f"macOS {args.macos_min} or later on {chip} (MATLAB's {platform})"
 
 
+def package_description(args):
+    """The Description field of the build's Octave package: the plug-ins, each with
+    its help file's summary."""
+    with open(os.path.join(args.build, "package", PACKAGE, "DESCRIPTION")) as f:
+        found = re.search(r"^Description: (.*)$", f.read(), re.MULTILINE)
+    if not found:
+        sys.exit("release: the build's package DESCRIPTION has no Description field")
+    return found.group(1)
+
+
+def plugin_lines(args):
+    """The build's Contents.m lines of the plug-ins, "<name> - <summary>" each."""
+    with open(os.path.join(args.build, "Contents.m")) as f:
+        return re.findall(r"^%\s+(\w+\s+- .*)$", f.read(), re.MULTILINE)
+
+
 def readme(args, platform, system_line):
     source = (f"Source, and how to build for another system: {args.repository}\n"
               if args.repository else "")
+    listing = "".join(f"  {line}\n" for line in plugin_lines(args))
     return f"""{PACKAGE} {args.version} ({args.date}) for MATLAB on {platform}
 
-Compiled MEX plug-ins: six-neighbour boundary voxels of a label in a 3-D uint8
-volume, a 3-D fast-marching distance transform, least-cost propagation from a
-seed over a 2-D cost image, and a tridiagonal (Thomas algorithm) solver.
-
+Compiled MEX plug-ins:
+{listing}
 Install: unpack this archive, then in MATLAB
     addpath('<where you unpacked it>/{PACKAGE}')
     help {PACKAGE}
@@ -128,11 +144,10 @@ def index_entry(args, tarball):
              ("fas fa-code-branch", "repository", f"{repo}/"),
              ("fas fa-book", "package documentation", f"{repo}/blob/main/README.md"),
              ("fas fa-bug", "report a problem", f"{repo}/issues")] if repo else []
-    lines = ["---", 'layout: "package"', f'permalink: "{PACKAGE}/"', "description: >-",
-             "  Compiled plug-ins: six-neighbour boundary voxels of a label in a 3-D",
-             "  volume, a 3-D fast-marching distance transform, least-cost propagation",
-             "  from a seed over a 2-D cost image, and a tridiagonal (Thomas) solver.",
-             'icon: ""', "links:" if links else "links: []"]
+    lines = ["---", 'layout: "package"', f'permalink: "{PACKAGE}/"', "description: >-"]
+    lines += textwrap.wrap(package_description(args), 78, initial_indent="  ",
+                           subsequent_indent="  ", break_on_hyphens=False)
+    lines += ['icon: ""', "links:" if links else "links: []"]
     for icon, label, link in links:
         lines += [f'- icon: "{icon}"', f'  label: "{label}"', f'  url: "{link}"']
     lines += ["maintainers:", '- name: "The mexplugins developers"', "  contact:",

@@ -29,9 +29,11 @@ struct Vector {
 
 const double* Elements(const Vector& v) { return mexgate::input_elements<double>(v.array); }
 
-constexpr mexgate::InputRule kRealDouble{
-    "notRealDouble",        mexgate::class_set(mxDOUBLE_CLASS), "Inputs must be of class double.",
-    "Inputs must be real.", "Inputs must not be sparse.",       nullptr};
+constexpr auto kRealDouble =
+    mexgate::InputRule("notRealDouble")
+        .of_classes(mexgate::class_set(mxDOUBLE_CLASS), "Inputs must be of class double.")
+        .real("Inputs must be real.")
+        .full("Inputs must not be sparse.");
 
 Vector RealDouble(const mxArray* input) {
     mexgate::require(input, kRealDouble);

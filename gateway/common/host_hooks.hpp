@@ -1,11 +1,11 @@
 // What each flavour of a plug-in defines for the entry points' error runner
-// (mexgate.hpp): the host's answer to "has the user interrupted this call?", for
-// the entry points to hand to their kernels, and the host's way of ending a call
-// with an error. Free of host types, so that the Octave flavours can define
-// them. One definition per flavour:
-//   gateway/matlab/matlab_hooks.cpp        MATLAB and the test host
-//   gateway/octave_mex/octave_mex_api.cpp  GNU Octave, .mex
-//   gateway/octave_oct/oct_values.cpp      GNU Octave, .oct
+// (mexgate.hpp): the host's answer to "has the user interrupted this call?", which
+// the entry points hand to their kernels, and the host's way of ending a call with
+// an error. They name no host type, so that the Octave flavours can define them.
+// One definition per flavour:
+//   gateway/matlab/matlab_hooks.cpp     MATLAB and the test host
+//   gateway/octave_mex/host_hooks.cpp   GNU Octave, .mex
+//   gateway/octave_oct/host_hooks.cpp   GNU Octave, .oct
 // (both Octave flavours ask Octave's interrupt flag: common/octave_interrupt.cpp)
 #ifndef MEXGATE_HOST_HOOKS_HPP
 #define MEXGATE_HOST_HOOKS_HPP
@@ -27,11 +27,11 @@ struct PendingError {
     bool interrupted;  // a kernel stopped at the user's request
 };
 
-// Ends the call with `error`; called by run() once nothing that owns memory is
-// alive, as MATLAB's error call does not unwind. A host whose interrupt is its
-// own kind of ending (GNU Octave's, which try/catch does not catch) ends an
-// interrupted call with it, now or once the call's memory is released; the
-// others end it with the error "<plugin>:interrupted". Does not return.
+// Ends the call with `error`, and does not return. run() calls it once nothing
+// that owns memory is alive, because MATLAB's error call does not unwind.
+// An interrupted call ends with the host's own interrupt where it has one (GNU
+// Octave's, which try/catch does not catch), now or once the call's memory is
+// released; elsewhere with the error "<plugin>:interrupted".
 void host_raise(const PendingError& error);
 
 // Called by an entry point once its outputs exist, before it takes anything else

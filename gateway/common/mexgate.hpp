@@ -1,11 +1,11 @@
 // The one place where a plug-in's failures become host errors.
 //
-// An entry point does its work inside mexgate::run(), which catches what the
-// body throws (Failure from validation, std::bad_alloc, any std::exception,
-// Interrupted from a kernel the user stopped), leaves the catch block so that
-// nothing owning memory is alive, and only then raises the error through the
-// flavour's hook (host_hooks.hpp): the host may end the call without unwinding.
-// No C++ exception leaves mexFunction (GNU Octave aborts when one does) except
+// An entry point does its work inside mexgate::run(). run() catches what the body
+// throws: Failure from validation, std::bad_alloc, any std::exception, Interrupted
+// from a kernel that the user stopped. It raises the error through the flavour's
+// hook (host_hooks.hpp) only after the catch block, when nothing that owns memory
+// is alive, because the host may end the call without unwinding.
+// No C++ exception leaves mexFunction (GNU Octave aborts when one does), except
 // the host's own way of ending a call.
 //
 // gateway/ puts everything of its own in namespace mexgate (base/: kernelkit), and a file's own
@@ -77,31 +77,61 @@ constexpr ClassSet class_range(mxClassID first, mxClassID last) {
 
 constexpr ClassSet kNumericClasses = class_range(mxDOUBLE_CLASS, mxUINT64_CLASS);
 
-// What an input must be, and the plug-in's own refusal of each way in which it is
-// not: one mnemonic, and a message for each check. A null message leaves that
-// check out, and its question unasked of the host.
-struct InputRule {
-    const char* mnemonic;
-    ClassSet classes;
-    const char* wrong_class;
-    const char* complex;  // refused when complex
-    const char* sparse;   // refused when sparse
-    const char* empty;    // refused without elements
-};
-
 inline bool in_class_set(ClassSet set, mxClassID id) {
     const auto bit = static_cast<unsigned>(id);
     return bit < 32 && ((set >> bit) & 1U) != 0;
 }
 
-// Refuses an input that breaks `rule`, asking the host its class, whether it is
-// complex, whether it is sparse and its element count, in that order.
-inline void require(const mxArray* input, const InputRule& rule) {
-    if (!in_class_set(rule.classes, mxGetClassID(input))) fail(rule.mnemonic, rule.wrong_class);
-    if (rule.complex && mxIsComplex(input)) fail(rule.mnemonic, rule.complex);
-    if (rule.sparse && mxIsSparse(input)) fail(rule.mnemonic, rule.sparse);
-    if (rule.empty && element_count(input) == 0) fail(rule.mnemonic, rule.empty);
-}
+// What an input must be, and the plug-in's own refusal of each way in which it is
+// not: one mnemonic, and a message for each check, each given by the check's name:
+//   InputRule("badX").of_classes(kNumericClasses, "x must be numeric.")
+//                    .real("x must be real.").not_empty("x must not be empty.")
+// A check without a message is left out, and its question unasked of the host.
+class InputRule {
+public:
+    constexpr explicit InputRule(const char* mnemonic) : mnemonic_(mnemonic) {}
+    constexpr InputRule of_classes(ClassSet classes, const char* refusal) const {
+        InputRule rule = with(&InputRule::wrong_class_, refusal);
+        rule.classes_ = classes;
+        return rule;
+    }
+    constexpr InputRule real(const char* refusal) const {
+        return with(&InputRule::complex_, refusal);
+    }
+    constexpr InputRule full(const char* refusal) const {
+        return with(&InputRule::sparse_, refusal);
+    }
+    constexpr InputRule not_empty(const char* refusal) const {
+        return with(&InputRule::empty_, refusal);
+    }
+
+    // Refuses an input that breaks the rule, asking the host its class, whether it
+    // is complex, whether it is sparse and its element count, in that order.
+    void require(const mxArray* input) const {
+        if (wrong_class_ && !in_class_set(classes_, mxGetClassID(input)))
+            fail(mnemonic_, wrong_class_);
+        if (complex_ && mxIsComplex(input)) fail(mnemonic_, complex_);
+        if (sparse_ && mxIsSparse(input)) fail(mnemonic_, sparse_);
+        if (empty_ && element_count(input) == 0) fail(mnemonic_, empty_);
+    }
+
+private:
+    // This rule with `refusal` as the message of one check.
+    constexpr InputRule with(const char* InputRule::*check, const char* refusal) const {
+        InputRule rule = *this;
+        rule.*check = refusal;
+        return rule;
+    }
+
+    const char* mnemonic_;
+    ClassSet classes_ = 0;
+    const char* wrong_class_ = nullptr;
+    const char* complex_ = nullptr;
+    const char* sparse_ = nullptr;
+    const char* empty_ = nullptr;
+};
+
+inline void require(const mxArray* input, const InputRule& rule) { rule.require(input); }
 
 // The first element (a complex one's real part) of an input that `rule` accepts.
 inline double scalar_input(const mxArray* input, const InputRule& rule) {
@@ -112,8 +142,8 @@ inline double scalar_input(const mxArray* input, const InputRule& rule) {
 // What a kernel's stop at the user's request (Ctrl-C) is thrown as, to run().
 struct Interrupted {};
 
-// kernel(args..., the host's interrupt query): a kernel returns false when it
-// stopped at that query's word, and the call then ends as interrupted.
+// Calls kernel(args..., the host's interrupt query). A kernel returns false when
+// the query told it to stop; the call then ends as interrupted.
 template <class Kernel, class... Args>
 void call_kernel(Kernel&& kernel, Args&&... args) {
     if (!kernel(std::forward<Args>(args)..., host_interrupt_query())) throw Interrupted{};

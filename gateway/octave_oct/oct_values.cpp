@@ -6,8 +6,7 @@
 // element, and that the kernel writes in place; the same value is returned, so
 // nothing is copied or converted after the call. Everything a call creates
 // belongs to its Call, released when the call ends, whichever way it ends; an
-// error or an interrupt is raised after that (see call()). The flavour's hooks
-// (host_hooks.hpp) are here too.
+// error or an interrupt is raised after that (see call(), and host_hooks.cpp).
 #include "oct_values.hpp"
 
 #include <octave/boolNDArray.h>
@@ -279,13 +278,6 @@ octave_value_list mexgate::oct::call(const char* name, const octave_value_list& 
         error_with_id(error.identifier, "%s: %s", name, error.message);
     }
 }
-
-// The outputs are Octave's values already: nothing is copied when the call returns.
-void mexgate::host_outputs_made(mxArray_tag* const*, int) {}
-
-// The error leaves the plug-in's mexFunction as it is, for call() to raise once
-// the call's Call is gone.
-void mexgate::host_raise(const PendingError& error) { throw error; }
 
 void* mexgate::oct::data(const mxArray_tag* array) {
     auto& a = const_cast<mxArray_tag&>(*array);

@@ -9,38 +9,27 @@
 ## The inputs are made as the MATLAB suite makes them (tests/matlab/table_input.m).
 function check_refusals (name, still_works, identifier = "")
   addpath (fullfile (fileparts (mfilename ("fullpath")), "..", "matlab"));
-  table = fullfile (plugin_folder (name), "tests", "refusals.txt");
-  lines = strsplit (fileread (table), "\n");
-  rows = 0;
-  for number = 1:numel (lines)
-    line = strtrim (lines{number});
-    if (isempty (line) || line(1) == "#")
-      continue;
-    endif
-    fields = strtrim (strsplit (line, "|"));
-    if (numel (fields) != 5 && numel (fields) != 6)
-      error ("check_refusals:table", "%s line %d: not 5 or 6 fields", table, number);
-    endif
-    if (! strcmp (fields{1}, name) || ! (isempty (identifier) || strcmp (fields{4}, identifier)))
-      continue;
-    endif
-    rows += 1;
-    words = strsplit (fields{3}, " ");
+  [rows, table] = refusal_rows (name);
+  if (! isempty (identifier))
+    rows = rows(strcmp ({rows.identifier}, identifier));
+  endif
+  assert (numel (rows) > 0, "%s has no rows for %s %s", table, name, identifier);
+  for row = rows
+    words = strsplit (row.inputs, " ");
     args = cellfun (@table_input, words(! cellfun (@isempty, words)), "UniformOutput", false);
     ## Under a cap of 1 GB more: a refused call converts no input (a range, say).
-    err = call_capped (2^30, name, args, str2double (fields{2}));
-    expected = [name ":" fields{4}];
+    err = call_capped (2^30, name, args, row.nout);
+    expected = [name ":" row.identifier];
     ## Octave puts the function's name before the message that the table lists.
-    message = [name ": " fields{5}];
+    message = [name ": " row.message];
     if (isempty (err))
       error ("check_refusals:none", "%s line %d: succeeded, expected [%s] %s",
-             table, number, expected, message);
+             table, row.line, expected, message);
     endif
     if (! strcmp (err.identifier, expected) || ! strcmp (err.message, message))
       error ("check_refusals:wrong", "%s line %d: expected [%s] %s, got [%s] %s",
-             table, number, expected, message, err.identifier, err.message);
+             table, row.line, expected, message, err.identifier, err.message);
     endif
     still_works ();
   endfor
-  assert (rows > 0, "%s has no rows for %s %s", table, name, identifier);
 endfunction

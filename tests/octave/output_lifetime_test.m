@@ -5,18 +5,19 @@
 addpath (getenv ("MEX_OCTAVE_TEST_LIB"));
 load_plugins ();
 names = plugin_names ();
-unloads = {"clear functions", "clear -f", ["clear " strjoin(names, " ")], "clear nol* sev* seeded*"};
+## Patterns: each name up to its first "_" (the whole name if it has none), then *.
+patterns = unique (regexprep (names, '^([^_]*_?).*$', "$1*"));
+unloads = {"clear functions", "clear -f", ["clear " strjoin(names, " ")], ...
+           ["clear " strjoin(patterns, " ")]};
 for k = 1:numel (unloads)
   held = plugin_outputs ();
   assert (plugins_mapped ());
   in_cell = {held};
   in_struct.held = held;
-  nol_binary_boundary_detection (zeros (3, 3, 3, "uint8"));
+  plugin_outputs ();  # into ans
   eval (unloads{k});
   assert (! plugins_mapped (), "%s left a plug-in loaded", unloads{k});
-  assert (class (ans), "uint8");
-  assert (size (ans), [3 3 3]);
-  ans(1) = 4;
+  check_plugin_outputs (ans, [unloads{k} ", in ans"]);
   check_plugin_outputs (held, unloads{k});
   check_plugin_outputs (in_cell{1}, [unloads{k} ", in a cell"]);
   check_plugin_outputs (in_struct.held, [unloads{k} ", in a struct"]);

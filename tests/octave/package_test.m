@@ -4,6 +4,7 @@
 ## runs every plug-in's self-tests without a failure; outputs of the plug-ins
 ## stay usable after pkg unload and after an upgrade to a next version in the
 ## same session; pkg uninstall removes it.
+addpath (getenv ("MEX_OCTAVE_TEST_LIB"));
 tarball = getenv ("MEX_OCTAVE_PACKAGE");
 assert (exist (tarball, "file") == 2, "MEX_OCTAVE_PACKAGE does not name the package");
 version = regexp (tarball, 'mexplugins-([\d.]+)\.tar\.gz$', "tokens", "once"){1};
@@ -39,12 +40,18 @@ unwind_protect
   assert (strcmp (fileread (fullfile (packinfo, "COPYING")), fileread (license)),
           "the package's COPYING differs from LICENSE");
 
-  ## Each plug-in under its own category (from the package's INDEX).
-  pattern = 'Image processing\n(\t\w+\n){3}Linear algebra\n\tsev_tridiagonal_Thomas\n';
-  assert (! isempty (regexp (text, pattern)), "pkg describe -verbose lists:\n%s", text);
+  ## Each plug-in under its own category (from the package's INDEX), in the
+  ## build's order.
+  names = plugin_names ();
+  categories = strsplit (getenv ("MEX_PLUGIN_CATEGORIES"), ",");
+  listing = "";
+  for category = unique (categories, "stable")
+    listing = [listing category{1} "\n" sprintf("\t%s\n", names{strcmp (categories, category{1})})];
+  endfor
+  assert (! isempty (strfind (text, listing)), "pkg describe -verbose lists:\n%s\nnot\n%s",
+          text, listing);
 
   pkg ("load", "mexplugins");
-  addpath (getenv ("MEX_OCTAVE_TEST_LIB"));
   check_plugins (root);
   check_contents (["mexplugins-" version]);  # the package folder, on the path after pkg load
   check_contents ("mexplugins");             # what the README and the archives' README.txt teach

@@ -36,6 +36,8 @@ for suffix, platform, oldest, system in cases:
         for listing in ("Contents.m", "mexplugins.m"):
             shutil.copyfile(os.path.join(build, listing), os.path.join(mac, listing))
         write(os.path.join(mac, f"mexplugins-{version}.tar.gz"), b"\x1f\x8b")
+        with open(os.path.join(build, "package", "mexplugins", "DESCRIPTION"), "rb") as f:
+            write(os.path.join(mac, "package", "mexplugins", "DESCRIPTION"), f.read())
         out = os.path.join(mac, "release")
         run = subprocess.run(
             [sys.executable, release_py, "--build", mac, "--source", source, "--out", out,

@@ -8,7 +8,7 @@
 // for interrupts on the 128^3 volumes (PollingCost).
 //
 // Configured with -DMEX_DISTANCE_EARLIER_DIR=<a source tree of an earlier commit>
-// (bench/CMakeLists.txt), the program also runs that commit's kernel against
+// (its CMakeLists.txt), the program also runs that commit's kernel against
 // this one in the same way (KernelAgainstEarlier; both polled, as the plug-in
 // runs them), so that a change is measured against what it replaces in one run.
 #include <benchmark/benchmark.h>
@@ -25,7 +25,7 @@
 #include "reference_transform.hpp"
 
 #ifdef MEX_DISTANCE_EARLIER
-// The earlier commit's kernel, built with its names prefixed (bench/CMakeLists.txt).
+// The earlier commit's kernel, built with its names prefixed (CMakeLists.txt here).
 template <class TVoxel, class TDistance>
 bool EarlierDistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
                                 kernelkit::InterruptQuery interrupt);
