@@ -339,6 +339,22 @@ function c = series_colours (n)
   c = palette(1 + mod (0:n-1, rows (palette)), :);
 endfunction
 
+## How far Octave's resident memory rose during one call of fn, its output
+## included, in MiB: the peak is reset first (5 to /proc/self/clear_refs).
+function mb = peak_mb (fn)
+  fid = fopen ("/proc/self/clear_refs", "w");
+  fputs (fid, "5");
+  fclose (fid);
+  before = status_kib ("VmRSS");
+  out = fn ();
+  mb = (status_kib ("VmHWM") - before) / 1024;
+endfunction
+
+function kib = status_kib (name)
+  field = regexp (fileread ("/proc/self/status"), [name ":\\s*(\\d+)"], "tokens", "once");
+  kib = str2double (field{1});
+endfunction
+
 ## The machine and the software the figures came from, each line filled in
 ## by a shell command.
 function lines = machine_lines (cfg)
@@ -353,6 +369,8 @@ function lines = machine_lines (cfg)
                         "libinsighttoolkit5-dev python3-skimage python3-scipy liblapack-dev"]
     "LAPACK at run time", "readlink -f /usr/lib/x86_64-linux-gnu/liblapack.so.3"
     "Source", ["git -C " cfg.here " log -1 --format='commit %h, %cd'"]
+    "Transparent huge pages", "cat /sys/kernel/mm/transparent_hugepage/enabled"
+    "Processors the suite ran on", "sed -n 's/^Cpus_allowed_list:\\s*//p' /proc/self/status"
     "Load average when the suite started", "cut -d ' ' -f 1-3 /proc/loadavg"
   };
   lines = cell (1, rows (facts));

@@ -3,8 +3,10 @@
 //   x = sev_tridiagonal_Thomas(l, d, u, f)        solves with those factors
 // Any other number of inputs returns at once with no outputs and no host call when
 // no output is asked for, and is refused with the usage when one is.
+#include <cstddef>
 #include <cstdint>
 
+#include "huge_pages.hpp"
 #include "mex.h"
 #include "mexgate.hpp"
 #include "scratch.hpp"
@@ -60,7 +62,8 @@ double* Column(mxArray*& slot, std::uint64_t rows) {
 // [l, d, u] = sev_tridiagonal_Thomas(a, b, c). Fills the slots that plhs has
 // (one to three); factors beyond them are still needed by the recurrence, so they
 // go to scratch memory, taken after the outputs: should it fail, the outputs
-// already belong to the host and nothing is left behind.
+// already belong to the host and nothing is left behind. The kernel writes that
+// memory whole, so a large block is advised for huge pages first.
 void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
     const Vector a = RealDouble(prhs[0]), b = RealDouble(prhs[1]), c = RealDouble(prhs[2]);
     const std::uint64_t n = OrderOf(a);
@@ -79,6 +82,8 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
     std::uint64_t unasked = 0;
     for (int k = slots; k < kFactors; ++k) unasked += sizes[k];
     const kernelkit::ScratchArray<double> scratch(kernelkit::kProcessHeap, unasked);
+    // The array holds `unasked` doubles, so their bytes fit in size_t.
+    kernelkit::advise_huge_pages(scratch.get(), static_cast<std::size_t>(unasked) * sizeof(double));
     double* next = scratch.get();
     for (int k = slots; k < kFactors; ++k) {
         factors[k] = next;

@@ -49,10 +49,11 @@
 %   sev_tridiagonal_Thomas:tooShort       an input has fewer elements than n needs:
 %       "b and c need at least numel(a) - 1 elements." (decomposition) or
 %       "d needs at least numel(f) elements, l and u at least numel(f) - 1." (solution)
-%   sev_tridiagonal_Thomas:outOfMemory    "Out of memory." (the outputs, scratch memory, or an input that
-%                                         Octave must expand, a range given as b, say; in Octave's .mex
-%                                         flavour, also the copies of the outputs that Octave makes as
-%                                         the call returns: refused before the work)
+%   sev_tridiagonal_Thomas:outOfMemory    "Out of memory." (the outputs, the scratch of a decomposition that
+%                                         returns fewer than three factors, or an input that Octave must
+%                                         expand, a range given as b, say; in Octave's .mex flavour, also
+%                                         the copies of the outputs that Octave makes as the call returns:
+%                                         refused before the work); a solution takes no memory but x
 %   sev_tridiagonal_Thomas:interrupted    "Interrupted." (MATLAB's Ctrl-C stops a long call; no output is set);
 %                                         in Octave, Ctrl-C ends the call as it ends Octave's own functions
 %

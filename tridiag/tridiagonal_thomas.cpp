@@ -1,7 +1,6 @@
 #include "tridiagonal_thomas.hpp"
 
 #include "addressable.hpp"
-#include "scratch.hpp"
 
 // The loops carry the value of the previous row in a local rather than reading
 // back what they just stored: the outputs may alias nothing, but the compiler
@@ -34,27 +33,26 @@ template <class Poll>
     return true;
 }
 
-// y: n doubles of scratch.
+// L*y = f into x, then U*x = y over it from the last row up: row i of the back
+// substitution reads y[i] from x[i] just before it overwrites it with the solution.
 template <class Poll>
 [[gnu::noinline]] bool Solve(const double* l, const double* d, const double* u, const double* f,
-                             double* x, double* y, std::uint64_t n, Poll poll) {
-    // L*y = f.
+                             double* x, std::uint64_t n, Poll poll) {
     double forward = f[0];
-    y[0] = forward;
+    x[0] = forward;
     for (std::uint64_t k = 0; k + 1 < n; ++k) {
         if (poll.should_stop()) return false;
         const double product = forward * l[k];
         forward = f[k + 1] - product;
-        y[k + 1] = forward;
+        x[k + 1] = forward;
     }
 
-    // U*x = y, from the last row up.
-    double back = y[n - 1] / d[n - 1];
+    double back = forward / d[n - 1];
     x[n - 1] = back;
     for (std::uint64_t i = n - 1; i-- > 0;) {
         if (poll.should_stop()) return false;
         const double product = back * u[i];
-        const double difference = y[i] - product;
+        const double difference = x[i] - product;
         back = difference / d[i];
         x[i] = back;
     }
@@ -77,7 +75,6 @@ bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const dou
                                      kernelkit::InterruptQuery interrupt) {
     if (n == 0) return true;
     kernelkit::require_addressable(sizeof(double), n);
-    const kernelkit::ScratchArray<double> y(kernelkit::kProcessHeap, n);
-    return kernelkit::with_interrupt_poll(
-        interrupt, kPollPeriod, [&](auto poll) { return Solve(l, d, u, f, x, y.get(), n, poll); });
+    return kernelkit::with_interrupt_poll(interrupt, kPollPeriod,
+                                          [&](auto poll) { return Solve(l, d, u, f, x, n, poll); });
 }

@@ -27,15 +27,13 @@ bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, cons
                                           double* l, double* d, double* u, std::uint64_t n,
                                           kernelkit::InterruptQuery interrupt = nullptr);
 
-// Solves L*U*x = f with the factors above, by forward substitution into a scratch
-// array of n doubles taken from the process heap (std::bad_alloc when it cannot
-// be had; nothing is written then), then back substitution. For n = 1, l and u
-// are not read.
+// Solves L*U*x = f with the factors above, by forward substitution into x, then
+// back substitution over it; no memory besides x. For n = 1, l and u are not read.
 //   l: n - 1 doubles, multipliers; read only.
 //   d: n doubles, pivots; read only.
 //   u: n - 1 doubles, upper diagonal of U; read only.
 //   f: n doubles, right-hand side; read only.
-//   x: n doubles; on exit the solution, written from the last element to the first.
+//   x: n doubles; on exit the solution (the forward substitution's values on the way).
 bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
                                      const double* f, double* x, std::uint64_t n,
                                      kernelkit::InterruptQuery interrupt = nullptr);

@@ -105,10 +105,10 @@ TEST(BinaryBoundaryDetection, ThinVolumesMarkNothing) {
     }
 }
 
-// A short run, and runs of 68 voxels: two whole blocks and a last one that
+// A short run, and runs of 148 voxels: two whole blocks and a last one that
 // overlaps them, whose bytes are marked twice.
 TEST(BinaryBoundaryDetection, WritesOnlyOnesAndKeepsOtherBytes) {
-    Volume cube(6, 5, 4), random(70, 5, 4);
+    Volume cube(6, 5, 4), random(150, 5, 4);
     cube.cube(1, 2, 1);
     std::mt19937 rng(7);
     for (auto& b : random.v) b = static_cast<std::uint8_t>(rng() % 2);
@@ -120,12 +120,12 @@ TEST(BinaryBoundaryDetection, WritesOnlyOnesAndKeepsOtherBytes) {
     }
 }
 
-// Half of them through the polled scan; runs of every length up to 78, shorter
+// Half of them through the polled scan; runs of every length up to 148, shorter
 // than a block and whole blocks with every overlap of the last one.
 TEST(BinaryBoundaryDetection, MatchesReferenceOnRandomVolumes) {
     std::mt19937 rng(12345);
-    for (int trial = 0; trial < 200; ++trial) {
-        Volume vol(1 + rng() % 80, 1 + rng() % 9, 1 + rng() % 9);
+    for (int trial = 0; trial < 400; ++trial) {
+        Volume vol(1 + rng() % 150, 1 + rng() % 9, 1 + rng() % 9);
         const int levels = trial % 2 ? 2 : 4;  // binary, and a few labels
         for (auto& b : vol.v) b = static_cast<std::uint8_t>(rng() % levels);
         const int label = static_cast<int>(rng() % levels);

@@ -75,22 +75,6 @@ function g = bench_distance (cfg)
   g = add_target (g, where, 4, largest, "<=", 1.2);
 endfunction
 
-## How far Octave's resident memory rose during one call of fn, its output
-## included, in MiB: the peak is reset first (5 to /proc/self/clear_refs).
-function mb = peak_mb (fn)
-  fid = fopen ("/proc/self/clear_refs", "w");
-  fputs (fid, "5");
-  fclose (fid);
-  before = status_kib ("VmRSS");
-  out = fn ();
-  mb = (status_kib ("VmHWM") - before) / 1024;
-endfunction
-
-function kib = status_kib (name)
-  field = regexp (fileread ("/proc/self/status"), [name ":\\s*(\\d+)"], "tokens", "once");
-  kib = str2double (field{1});
-endfunction
-
 ## Whether the image package's bwdist handles a 3-D volume.
 function note = bwdist_note ()
   V = false (5, 5, 5); V(3, 3, 3) = true;

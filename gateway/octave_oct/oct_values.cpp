@@ -2,11 +2,12 @@
 //
 // An input is the caller's octave_value, shared (Octave counts references), so
 // its elements are read where the caller keeps them. An output is an Octave
-// array made on a block that is zeroed with memset, not filled element by
-// element, and that the kernel writes in place; the same value is returned, so
-// nothing is copied or converted after the call. Everything a call creates
-// belongs to its Call, released when the call ends, whichever way it ends; an
-// error or an interrupt is raised after that (see call(), and host_hooks.cpp).
+// array made on a block that is zeroed with memset (on huge pages where large),
+// not filled element by element, and that the kernel writes in place; the same
+// value is returned, so nothing is copied or converted after the call.
+// Everything a call creates belongs to its Call, released when the call ends,
+// whichever way it ends; an error or an interrupt is raised after that (see
+// call(), and host_hooks.cpp).
 #include "oct_values.hpp"
 
 #include <octave/boolNDArray.h>
@@ -33,6 +34,7 @@
 #include "dimensions.hpp"
 #include "failure.hpp"
 #include "host_hooks.hpp"
+#include "huge_pages.hpp"
 #include "oct_call.hpp"
 #include "octave_interrupt.hpp"
 
@@ -203,10 +205,17 @@ struct Deallocate {
     void operator()(T* block) const { std::allocator<T>().deallocate(block, count); }
 };
 
+// Outputs of this many bytes and more are advised for huge pages before they are
+// zeroed: a large new block costs its page faults more than its writes (128 MiB:
+// 0.083 s on base pages, 0.012 s on huge ones). Below it, blocks come mostly from
+// memory the heap has already mapped, where advice would only cost a system call.
+constexpr std::size_t kHugePageOutput = std::size_t{4} << 20;
+
 // A new zero-filled Octave value of dimensions dv, of a kind of with_kind,
 // owned by the current call. Its elements are a block of std::allocator's (the
-// allocator an Octave array releases its elements with), zeroed with memset,
-// not element by element, and then given to the array.
+// allocator an Octave array releases its elements with), a large one advised for
+// huge pages, zeroed with memset, not element by element, and then given to the
+// array.
 //
 // The value is made by Octave's own constructor, in Octave's library: a value
 // made here would carry this file's copy of its type's virtual table (the
@@ -219,7 +228,9 @@ mxArray_tag* created(const dim_vector& dv) {
     const auto count = static_cast<std::size_t>(dv.safe_numel());
     std::unique_ptr<T, Deallocate<T>> block(std::allocator<T>().allocate(count),
                                             Deallocate<T>{count});
-    std::memset(static_cast<void*>(block.get()), 0, count * sizeof(T));
+    const std::size_t bytes = count * sizeof(T);
+    if (bytes >= kHugePageOutput) kernelkit::advise_huge_pages(block.get(), bytes);
+    std::memset(static_cast<void*>(block.get()), 0, bytes);
     const typename Kind::Typed typed(Array<T>(block.get(), dv));
     static_cast<void>(block.release());  // the array's now
     const octave_value value(typed);

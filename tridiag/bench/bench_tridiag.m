@@ -22,7 +22,10 @@ function g = bench_tridiag (cfg)
                    "LAPACK works in place: its inputs are restored before each run, outside ", ...
                    "the timed span."], ...
                   ["Agreement: the largest |difference| relative to the largest |x|, of the ", ...
-                   "plug-in's X against A \\ F, and of the C++ routines' X against LAPACK's."]});
+                   "plug-in's X against A \\ F, and of the C++ routines' X against LAPACK's."], ...
+                  ["Peak resident, with one right-hand side: how far Octave's resident memory ", ...
+                   "rose during one solve call, x included, in each flavour. The solution ", ...
+                   "takes no memory but x; the MEX interface copies x once more on return."]});
   file = scratch (cfg, "system.f64");
   for k = 1:2
     nrhs = [1 100](k);
@@ -54,7 +57,11 @@ function g = bench_tridiag (cfg)
         check = [check "; .mex DIFFERENT"];
       endif
       ok = max (relative, r.difference) < 1e-12 && flavours;
-      g = add_row (g, sprintf ("%d rhs", nrhs), size_text, n, t, check, ok);
+      memory = "";
+      if (nrhs == 1)
+        memory = solve_peaks (a, b, c, F);
+      endif
+      g = add_row (g, sprintf ("%d rhs", nrhs), size_text, n, t, check, ok, memory);
     endfor
   endfor
   delete (file);
@@ -63,9 +70,16 @@ function g = bench_tridiag (cfg)
   one = strcmp ({g.rows.label}, "1 rhs");
   largest = one & [g.rows.n] == max ([g.rows(one).n]);
   where = sprintf ("at %s, 1 rhs", g.rows(find (largest, 1)).size);
-  g = add_target (g, where, 1, largest, ">=", 0.9);
+  g = add_target (g, where, 1, largest, ">=", 1.4);
   g = add_target (g, where, 4, largest, "<=", 0.6);
   g = add_target (g, where, 5, largest, "<=", 1.2);
+endfunction
+
+## The peak resident memory of one solve call in each flavour, in MiB.
+function text = solve_peaks (a, b, c, f)
+  [l, d, u] = sev_tridiagonal_Thomas (a, b, c);
+  text = sprintf (".oct %.1f, .mex %.1f", peak_mb (@() sev_tridiagonal_Thomas (l, d, u, f)),
+                  peak_mb (@() sev_tridiagonal_Thomas_mex (l, d, u, f)));
 endfunction
 
 ## Per right-hand side in the loop of 100 at the smallest order: what one solve

@@ -69,7 +69,6 @@ TEST(ThomasHost, HelpExampleFromRowsAndColumnsGivesColumns) {
         auto s = testhost::plugin_under_test().call(1, {l.get(), d.get(), u.get(), f.get()});
         ASSERT_FALSE(s.raised) << s.message;
         EXPECT_EQ(ColumnValues(s.outputs[0], 3), kX);
-        // Scratch comes from the process heap, not from the host.
         EXPECT_EQ(Count(s.calls, "mxCalloc"), 0);
         EXPECT_EQ(s.leaked_blocks, 0u);
     }
@@ -229,16 +228,17 @@ struct MemoryCase {
     int nlhs;
     std::vector<const mxArray*> inputs;
     std::uint64_t output_bytes;  // what the outputs of the call take
+    const char* result;          // what the capped call reports
 };
 
-// Caps the address space to leave room for the outputs but not for the scratch
-// memory, makes the call and returns 0 when it ended in the host error for memory.
-int CallWithoutRoomForScratch(const MemoryCase& c) {
+// Caps the address space to leave room for the outputs and little more, makes the
+// call and prints its result; returns 0 when it left no host block behind.
+int CallWithRoomForOutputsAlone(const MemoryCase& c) {
     if (!CapAddressSpace(AddressSpaceInUse() + c.output_bytes + (64u << 20))) return 2;
     auto r = testhost::plugin_under_test().call(c.nlhs, c.inputs);
     std::fprintf(stderr, "raised %d id '%s' message '%s'\n", r.raised, r.identifier.c_str(),
                  r.message.c_str());
-    return r.raised && r.leaked_blocks == 0 ? 0 : 1;
+    return r.leaked_blocks == 0 ? 0 : 1;
 }
 
 // Whether a capped address space refuses a mapping past the cap, tried in a child:
@@ -256,8 +256,9 @@ bool AddressSpaceCapHolds() {
            WEXITSTATUS(status) == 0;
 }
 
-// In a child process, so that the cap stays there.
-TEST(ThomasHostDeathTest, ScratchThatCannotBeHadEndsInAHostError) {
+// In a child process, so that the cap stays there. A decomposition that returns
+// one factor needs the other two in scratch; a solution needs no memory but x.
+TEST(ThomasHostDeathTest, OnlyTheDecompositionNeedsRoomBeyondItsOutputs) {
     if (!AddressSpaceCapHolds()) {
         GTEST_SKIP() << "this system (an emulator?) does not enforce a cap on the address space";
     }
@@ -266,12 +267,15 @@ TEST(ThomasHostDeathTest, ScratchThatCannotBeHadEndsInAHostError) {
     Array a = testhost::numeric(mxDOUBLE_CLASS, {kRows, 1});
     testhost::plugin_under_test();  // loaded before the child caps its address space
     const MemoryCase cases[] = {
-        {1, {a.get(), a.get(), a.get()}, kBytes},           // d and u in scratch
-        {1, {a.get(), a.get(), a.get(), a.get()}, kBytes},  // y in scratch
+        {1,
+         {a.get(), a.get(), a.get()},
+         kBytes,
+         "raised 1 id 'sev_tridiagonal_Thomas:outOfMemory' message 'Out of memory.'"},
+        {1, {a.get(), a.get(), a.get(), a.get()}, kBytes, "raised 0 id '' message ''"},
     };
     for (const MemoryCase& c : cases) {
-        EXPECT_EXIT(std::_Exit(CallWithoutRoomForScratch(c)), testing::ExitedWithCode(0),
-                    "raised 1 id 'sev_tridiagonal_Thomas:outOfMemory' message 'Out of memory.'");
+        EXPECT_EXIT(std::_Exit(CallWithRoomForOutputsAlone(c)), testing::ExitedWithCode(0),
+                    c.result);
     }
 }
 #endif

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <new>
 #include <random>
 #include <vector>
 
@@ -114,26 +113,6 @@ TEST(ThomasKernel, OrderZeroTouchesNothing) {
     EXPECT_TRUE(sev_tridiagonal_Thomas_solution(nullptr, nullptr, nullptr, nullptr, &out[3], 0,
                                                 &NeverInterrupted));
     EXPECT_EQ(out, Vec(4, 99));
-}
-
-// Orders whose scratch cannot be had: 2^64 bytes, and on a 32-bit platform one
-// whose count its size_t would cut to a single double.
-std::vector<std::uint64_t> OrdersWithoutScratch() {
-    std::vector<std::uint64_t> orders{std::uint64_t{1} << 61};
-    if (sizeof(std::size_t) < sizeof(std::uint64_t)) orders.push_back((std::uint64_t{1} << 32) + 1);
-    return orders;
-}
-
-TEST(ThomasKernel, ScratchThatCannotBeHadThrowsBeforeWriting) {
-    const Vec l{1}, d{1, 1}, u{1}, f{1, 1};
-    for (const std::uint64_t n : OrdersWithoutScratch()) {
-        Vec x{99, 99};
-        EXPECT_THROW(
-            sev_tridiagonal_Thomas_solution(l.data(), d.data(), u.data(), f.data(), x.data(), n),
-            std::bad_alloc)
-            << n;
-        EXPECT_EQ(x, (Vec{99, 99})) << n;
-    }
 }
 
 // The Thomas recurrences element by element through the arrays: an independent

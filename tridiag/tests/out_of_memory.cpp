@@ -1,6 +1,6 @@
 // sev_tridiagonal_Thomas out of memory (tests/robustness/out_of_memory_test.cpp): its
 // outputs, and the scratch from the process where fewer outputs are asked for than
-// the kernel fills, and for a solution.
+// the kernel fills; a solution takes no memory besides its output.
 #include "out_of_memory.hpp"
 
 #include <vector>
@@ -22,7 +22,7 @@ const bool kRegistered = oom::Register({
     {"tridiag_factors", "sev_tridiagonal_Thomas", 3, [] { return Diagonals(3); }, 3, false, false},
     {"tridiag_one_factor", "sev_tridiagonal_Thomas", 1, [] { return Diagonals(3); }, 1, false,
      true},
-    {"tridiag_solution", "sev_tridiagonal_Thomas", 1, [] { return Diagonals(4); }, 1, false, true},
+    {"tridiag_solution", "sev_tridiagonal_Thomas", 1, [] { return Diagonals(4); }, 1, false, false},
 });
 
 }  // namespace

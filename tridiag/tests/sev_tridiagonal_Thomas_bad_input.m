@@ -82,8 +82,7 @@ function cases = memory_cases ()
   MB = 2^20;
   column = ones (2^24, 1);
   cases = {
-    {column, column, column}, 1, 128 * MB + 64 * MB;          # d and u
-    {column, column, column, column}, 1, 128 * MB + 64 * MB;  # y
+    {column, column, column}, 1, 128 * MB + 64 * MB;  # d and u
     {[2 5 11], 1:2, 1:3e8}, 3, 1024 * MB;  # c, a range, as an array
   };
 endfunction
