@@ -94,6 +94,17 @@ Output Distance(const std::vector<std::uint8_t>& volume, int side) {
     return out;
 }
 
+// With spacings of exact multiples of the finest, and with awkward ones.
+Output DistanceSpaced(const char* kernel, const std::vector<std::uint8_t>& volume, int side,
+                      const double (&spacing)[3]) {
+    const int dims[3] = {side, side, side};
+    std::vector<double> distance(volume.size());
+    DistanceTransform3DSpaced<unsigned char, double>(volume.data(), distance.data(), dims, spacing);
+    Output out{kernel, {}};
+    Append(out.elements, distance);
+    return out;
+}
+
 Output PathMap(Numbers& numbers) {
     const std::int64_t rows = 300, cols = 200;
     std::vector<double> image(static_cast<std::size_t>(rows * cols));
@@ -125,7 +136,12 @@ std::vector<Output> AllOutputs() {
     Numbers numbers;
     const int side = 40;
     const std::vector<std::uint8_t> volume = Volume(numbers, side);
-    return {Boundary(volume, side), Distance(volume, side), PathMap(numbers), Tridiagonal(numbers)};
+    return {Boundary(volume, side),
+            Distance(volume, side),
+            DistanceSpaced("distance_spacing", volume, side, {0.5, 0.5, 2.5}),
+            DistanceSpaced("distance_spacing_awkward", volume, side, {0.3, 1.0 / 3, 1.9}),
+            PathMap(numbers),
+            Tridiagonal(numbers)};
 }
 
 std::string Hex(std::uint64_t bits) {
