@@ -113,4 +113,11 @@
 %! interior = false (6, 6, 6); interior(2:5, 2:5, 2:5) = true;
 %! assert (D(! interior), zeros (6^3 - 4^3, 1));
 %! assert ([D(3, 3, 3), D(4, 3, 3), D(5, 3, 3), D(2, 3, 3)], [0 1 2 1]);
+%!test
+%! ## With a spacing, D is in its units; spacing 1 gives the one-input result.
+%! BW = zeros (5, 5, 7, "uint8"); BW(3, 3, 4) = 1;
+%! D = sev_distance_transform_3d_dll (BW, [0.5 0.5 2.5]);
+%! assert ([D(4, 3, 4), D(3, 2, 4), D(3, 3, 5), D(3, 3, 2)], [0.5 0.5 2.5 5]);
+%! assert (isequal (sev_distance_transform_3d_dll (BW, 1), sev_distance_transform_3d_dll (BW)));
 %!error id=sev_distance_transform_3d_dll:notUint8 sev_distance_transform_3d_dll (zeros (3, 3, 3))
+%!error id=sev_distance_transform_3d_dll:badSpacing sev_distance_transform_3d_dll (zeros (5, 5, 5, "uint8"), [1 0 1])
