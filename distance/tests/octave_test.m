@@ -71,6 +71,7 @@ for v = 1:numel (volumes)
   assert (isequal (sev_distance_transform_3d_dll (volumes{v}, 1), plain));
   assert (isequal (sev_distance_transform_3d_dll (volumes{v}, [1 1 1]), plain));
   assert (isequal (sev_distance_transform_3d_dll (volumes{v}, [0.3; 0.3; 0.3]), 0.3 * plain));
+  assert (isequal (sev_distance_transform_3d_dll (volumes{v}, 0.3), 0.3 * plain));
 endfor
 BW = zeros (5, 5, 7, "uint8");
 BW(3, 3, 4) = 1;
