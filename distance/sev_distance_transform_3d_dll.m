@@ -22,28 +22,30 @@
 % source, D runs ..., 9999999, 10000000, 0, 1, 2, ...
 %
 % With spacing, the voxel's size along dimensions 1, 2 and 3 of BW (rows,
-% columns, slices, as size (BW) counts them), D is in the units of spacing: a
-% step along dimension k counts spacing(k). A scalar is the size along all three.
-% The march is the same, with its first-order update generalised: the larger
-% root of the sum over the contributing axes of (u - m)^2 / s^2 = 1, where m is
-% the nearer final neighbour along an axis and s its spacing. Equal spacings
-% [s s s] give exactly s times the one-input result (the same march in voxel
-% units, each distance multiplied by s), so spacing 1 or [1 1 1] gives it bit for
-% bit, and its limit becomes 10^7 * s. Unequal spacings march in units of the
-% smallest: there an axis contributes only while the root exceeds its m (the
-% usual upwind rule; without it a near neighbour along a fine axis could take the
-% root below another axis's m, or the discriminant below zero), a missing
-% neighbour is infinitely far rather than 10^7, so no distance is mistaken for
-% one and there is no limit short of the largest double (a longer distance is
-% Inf), and the march takes up to two square roots per voxel, not one. Along a
-% line of voxels D is exact (a plane of sources gives j * spacing(k) at j voxels
-% across it, to an ulp a voxel where a spacing is no exact multiple of the
-% smallest); off the axes it is the first-order scheme's: from one source in a
-% 41^3 volume, over the voxels at least 3 from it, D exceeds the straight-line
-% distance by 6.1 % on average and 22.5 % at most with [1 1 1], by 4.9 % and
-% 25.0 % with [1 1 3]; D never falls below it there. Next to sources on
-% several axes the update gives values below the nearest source's distance, as
-% without spacing.
+% columns, slices, as size (BW) counts them), D is in the units of spacing. A
+% scalar is the size along all three. A step along dimension k adds spacing(k),
+% and the update is the larger root of the sum over the contributing axes of
+% (u - m)^2 / s^2 = 1, m being the nearer final neighbour along an axis and s
+% its spacing.
+%
+% Equal spacings [s s s] (or the scalar s) give exactly s times the one-input
+% result: the same march in voxel units, each distance multiplied by s. So
+% spacing 1 or [1 1 1] gives that result bit for bit, and its limit of 10^7
+% becomes 10^7 * s. Unequal spacings march in units of the smallest, with the
+% usual upwind rule: an axis contributes only while the root exceeds its m
+% (else a near neighbour along a fine axis could pull the root below another
+% axis's m, or the discriminant below zero). There a missing neighbour is
+% infinitely far rather than 10^7, so no distance is mistaken for one: D has no
+% limit short of the largest double (a longer distance is Inf).
+%
+% Accuracy with spacing: along an axis D is exact (a plane of sources gives
+% j * spacing(k) at j voxels across it, to within an ulp per voxel where a
+% spacing is no exact multiple of the smallest). Off the axes it has the
+% first-order scheme's error: from one source in a 41^3 volume, over the voxels
+% at least 3 from it, D exceeds the straight-line distance by 6.1 % on average
+% and 22.5 % at most with [1 1 1], by 4.9 % and 25.0 % with [1 1 3], and never
+% falls below it. Next to sources on several axes the update gives values below
+% the nearest source's distance, as without spacing.
 %
 % Any arrangement of sources works, however dense. Memory: besides D
 % (8 bytes per voxel), a call takes 1 byte per voxel for the state of each
