@@ -21,14 +21,20 @@ if (cfg.tiny)
 endif
 for name = cfg.only
   printf ("%s\n", name{1});
-  g = feval (["bench_" name{1}], cfg);
-  if (cfg.tiny)
-    g.targets(:) = [];
+  script_groups = feval (["bench_" name{1}], cfg);   # one group, or a cell of them
+  if (! iscell (script_groups))
+    script_groups = {script_groups};
   endif
-  g.plot = sprintf ("%s.png", name{1});
-  plot_group (g, fullfile (cfg.out, g.plot));
-  printf ("\n%s\n\n", strjoin ([table_lines(g), target_lines(g)], "\n"));
-  groups{end+1} = g;
+  for k = 1:numel (script_groups)
+    g = script_groups{k};
+    if (cfg.tiny)
+      g.targets(:) = [];
+    endif
+    g.plot = sprintf ("%s%s.png", name{1}, repmat (sprintf ("_%d", k), 1, k > 1));
+    plot_group (g, fullfile (cfg.out, g.plot));
+    printf ("\n%s\n\n", strjoin ([table_lines(g), target_lines(g)], "\n"));
+    groups{end+1} = g;
+  endfor
 endfor
 write_results (cfg, machine, groups, toc (start));
 for g = groups

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "addressable.hpp"
 #include "binary_heap.hpp"
@@ -146,6 +147,77 @@ inline TDistance LocalUpdate(const TDistance* distance, const unsigned char* sta
     return disc > 0 ? ((std::sqrt(disc) - b) * 0.5) / a : 0.0;
 }
 
+// The march in voxel units: every step 1, the update above.
+struct UnitMetric {
+    static constexpr double Step(int /*axis*/) { return 1.0; }
+    template <class TDistance>
+    TDistance Update(const TDistance* distance, const unsigned char* state, std::int64_t idx,
+                     const std::int64_t (&axis)[3]) const {
+        return LocalUpdate(distance, state, idx, axis);
+    }
+};
+
+// The march over unequal spacings, in units of the finest: the step along each
+// axis (1 on the finest) and its weight 1/step^2.
+struct AxisMetric {
+    double step[3];
+    double weight[3];
+
+    double Step(int axis) const { return step[axis]; }
+    template <class TDistance>
+    TDistance Update(const TDistance* distance, const unsigned char* state, std::int64_t idx,
+                     const std::int64_t (&axis)[3]) const;
+
+private:
+    template <class TDistance>
+    TDistance Root(const TDistance (&m)[3], TDistance last, TDistance before) const;
+};
+
+// The first-order upwind update over unequal spacings: the larger root of the sum
+// over the contributing axes of (u - m)^2 * weight = 1, where an axis contributes
+// only while the root of the nearer axes exceeds its m. The nearest axis alone
+// gives m + step, the sum that a neighbour's distance along it was queued with:
+// a neighbour whose distance is that same sum lies at the root, not below it, and
+// does not contribute. A side whose neighbour is not final is infinitely far, so
+// no finite distance stands for a missing one.
+template <class TDistance>
+TDistance AxisMetric::Update(const TDistance* distance, const unsigned char* state,
+                             std::int64_t idx, const std::int64_t (&axis)[3]) const {
+    constexpr TDistance kNone = std::numeric_limits<TDistance>::infinity();
+    TDistance m[3];
+    for (int x = 0; x < 3; ++x) {
+        const TDistance lo = state[idx - axis[x]] == Frozen ? distance[idx - axis[x]] : kNone;
+        const TDistance hi = state[idx + axis[x]] == Frozen ? distance[idx + axis[x]] : kNone;
+        m[x] = std::min(lo, hi);
+    }
+    int order[3] = {0, 1, 2};  // nearest m first, ties in axis order
+    if (m[order[1]] < m[order[0]]) std::swap(order[0], order[1]);
+    if (m[order[2]] < m[order[1]]) std::swap(order[1], order[2]);
+    if (m[order[1]] < m[order[0]]) std::swap(order[0], order[1]);
+    // The neighbour that queued idx is final, so the nearest m is finite.
+    TDistance u = m[order[0]] + step[order[0]];
+    for (int next = 1; next < 3 && m[order[next]] < u; ++next) u = Root(m, m[order[next]], u);
+    return u;
+}
+
+// The root over the axes whose m is at most `last`, taken in axis order with the
+// operations of LocalUpdate. Each such m lies below the root of the axes before
+// it, which keeps the discriminant positive; where rounding takes it to 0 or
+// below, `before`, that root, which the true one lies just under.
+template <class TDistance>
+TDistance AxisMetric::Root(const TDistance (&m)[3], TDistance last, TDistance before) const {
+    TDistance a = 0.0, b = 0.0, c = -1.0;
+    for (int x = 0; x < 3; ++x) {
+        if (m[x] <= last) {
+            a = a + weight[x];
+            b = b + (-2.0 * m[x]) * weight[x];
+            c = c + (m[x] * m[x]) * weight[x];
+        }
+    }
+    const TDistance disc = (-4.0 * a) * c + b * b;
+    return disc > 0 ? ((std::sqrt(disc) - b) * 0.5) / a : before;
+}
+
 // Fills the state array with Border a slice at a time, asking the poll before
 // each slice: a volume of billions of voxels takes seconds to fill. False when
 // the poll says stop.
@@ -184,12 +256,13 @@ bool Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const
 }
 
 // Makes voxels final in heap order, dropping stale entries, and queues the
-// neighbours of each one with its distance plus 1. False when the poll says stop.
+// neighbours of each one with its distance plus the step to them. False when the
+// poll says stop.
 // The poll is taken by value, here and in the scan: a count of the loop's own,
 // which no store through the state array can alias, stays in a register.
-template <class TDistance, class Poll>
+template <class TDistance, class Metric, class Poll>
 bool March(TDistance* distance, unsigned char* state, const Geometry& g, MarchHeap<TDistance>& heap,
-           Poll poll) {
+           const Metric& metric, Poll poll) {
     const std::int64_t steps[6] = {-1, 1, -g.axis[1], g.axis[1], -g.axis[2], g.axis[2]};
     std::int64_t idx;
     TDistance priority;
@@ -197,13 +270,13 @@ bool March(TDistance* distance, unsigned char* state, const Geometry& g, MarchHe
         if (poll.should_stop()) return false;
         const unsigned char s = state[idx];
         if (s == Frozen) continue;
-        const TDistance d = s == Source ? 0.0 : LocalUpdate(distance, state, idx, g.axis);
+        const TDistance d = s == Source ? 0.0 : metric.Update(distance, state, idx, g.axis);
         distance[idx] = d;
         state[idx] = Frozen;
-        for (const std::int64_t step : steps) {
-            const std::int64_t nb = idx + step;
+        for (int t = 0; t < 6; ++t) {
+            const std::int64_t nb = idx + steps[t];
             if (state[nb] == Far || state[nb] == Queued) {
-                heap.Insert(nb, d + 1.0);
+                heap.Insert(nb, d + metric.Step(t / 2));
                 state[nb] = Queued;
             }
         }
@@ -211,32 +284,79 @@ bool March(TDistance* distance, unsigned char* state, const Geometry& g, MarchHe
     return true;
 }
 
-// The scan and the march with one kind of poll, taking and releasing the scratch.
+// Multiplies every distance written (the Frozen voxels) by `unit`, the length of
+// the march's unit step. False when the poll says stop.
+template <class TDistance, class Poll>
+bool Rescale(TDistance* distance, const unsigned char* state, std::size_t n, TDistance unit,
+             Poll poll) {
+    for (std::size_t p = 0; p < n; ++p) {
+        if (poll.should_stop()) return false;
+        if (state[p] == Frozen) distance[p] = distance[p] * unit;
+    }
+    return true;
+}
+
+// The scan and the march with one kind of poll and one metric, taking and
+// releasing the scratch; then the distances in units of `unit`, unless it is 1.
 // Not inlined, so that each kind is compiled on its own: the one without a poll
-// gets exactly the plain loops.
-template <class TVoxel, class TDistance, class Poll>
+// in voxel units gets exactly the plain loops.
+template <class TVoxel, class TDistance, class Metric, class Poll>
 [[gnu::noinline]] bool Transform(const TVoxel* volume, TDistance* distance, const Geometry& g,
-                                 std::size_t n, Poll poll) {
+                                 std::size_t n, const Metric& metric, TDistance unit, Poll poll) {
     Scratch<TDistance> scratch(n, HeapBound(g));
     return FillBorder(scratch.state(), n, poll) &&
            Scan(volume, distance, scratch.state(), g, scratch.heap(), poll) &&
-           March(distance, scratch.state(), g, scratch.heap(), poll);
+           March(distance, scratch.state(), g, scratch.heap(), metric, poll) &&
+           (unit == 1.0 || Rescale(distance, scratch.state(), n, unit, poll));
+}
+
+// The spacings as the march takes them: in units of the finest, which the
+// distances are multiplied by at the end. Equal spacings march in voxel units,
+// exactly as without spacing.
+struct Frame {
+    bool equal;
+    double unit;  // the finest spacing
+    AxisMetric axes;
+};
+
+Frame FrameOf(const double* spacing) {
+    if (!spacing) return {true, 1.0, {}};
+    Frame f{spacing[0] == spacing[1] && spacing[1] == spacing[2],
+            std::min({spacing[0], spacing[1], spacing[2]}),
+            {}};
+    for (int x = 0; x < 3; ++x) {
+        f.axes.step[x] = spacing[x] / f.unit;
+        f.axes.weight[x] = 1.0 / (f.axes.step[x] * f.axes.step[x]);
+    }
+    return f;
 }
 
 }  // namespace
 
 template <class TVoxel, class TDistance>
-bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
-                         kernelkit::InterruptQuery interrupt) {
+bool DistanceTransform3DSpaced(const TVoxel* volume, TDistance* distance, const int* dims,
+                               const TDistance* spacing, kernelkit::InterruptQuery interrupt) {
     const std::int64_t d0 = dims[0], d1 = dims[1], d2 = dims[2];
     if (d0 < 3 || d1 < 3 || d2 < 3) return true;  // no interior voxel
     const std::size_t n = kernelkit::addressable_count(sizeof(TDistance), d0, d1, d2);
     const Geometry g{d0, d1, d2, {1, d0, d0 * d1}};
 
     kernelkit::advise_huge_pages(distance, n * sizeof(TDistance));
-    return kernelkit::with_interrupt_poll(
-        interrupt, kPollPeriod, [&](auto poll) { return Transform(volume, distance, g, n, poll); });
+    const Frame f = FrameOf(spacing);
+    return kernelkit::with_interrupt_poll(interrupt, kPollPeriod, [&](auto poll) {
+        return f.equal ? Transform(volume, distance, g, n, UnitMetric{}, f.unit, poll)
+                       : Transform(volume, distance, g, n, f.axes, f.unit, poll);
+    });
 }
 
+template <class TVoxel, class TDistance>
+bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
+                         kernelkit::InterruptQuery interrupt) {
+    return DistanceTransform3DSpaced<TVoxel, TDistance>(volume, distance, dims, nullptr, interrupt);
+}
+
+template bool DistanceTransform3DSpaced<unsigned char, double>(const unsigned char*, double*,
+                                                               const int*, const double*,
+                                                               kernelkit::InterruptQuery);
 template bool DistanceTransform3D<unsigned char, double>(const unsigned char*, double*, const int*,
                                                          kernelkit::InterruptQuery);

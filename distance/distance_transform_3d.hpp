@@ -33,4 +33,21 @@ template <class TVoxel, class TDistance>
 bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
                          kernelkit::InterruptQuery interrupt = nullptr);
 
+// The same transform in physical units: spacing holds the voxel's size along d0,
+// d1 and d2, each positive and finite, the largest below 1e100 times the
+// smallest; distance then holds lengths in those units. A voxel is queued with
+// the distance of its neighbour plus the spacing along that step's axis, and
+// made final with the first-order upwind update, the larger root of the sum
+// over the contributing axes of (u - m)^2 / s^2 = 1, where an axis contributes
+// only while the root exceeds its m. Equal spacings s give exactly s times the
+// transform above (the same march in voxel units, each distance multiplied by s
+// at the end), so a spacing of 1 gives its result bit for bit. Unequal spacings
+// march in units of the smallest, in which a missing neighbour is infinitely far
+// (no distance stands for one), and are multiplied by it at the end.
+// A null spacing is 1 on every axis.
+template <class TVoxel, class TDistance>
+bool DistanceTransform3DSpaced(const TVoxel* volume, TDistance* distance, const int* dims,
+                               const TDistance* spacing,
+                               kernelkit::InterruptQuery interrupt = nullptr);
+
 #endif

@@ -1,6 +1,7 @@
 % sev_distance_transform_3d_dll - Distance map of a 3-D uint8 volume by fast marching.
 %
 % D = sev_distance_transform_3d_dll (BW)
+% D = sev_distance_transform_3d_dll (BW, spacing)
 %
 % Distance map of a 3-D uint8 volume by fast marching.
 %
@@ -20,6 +21,35 @@
 % distance that is exact. Along a line of more than 10^7 voxels from its
 % source, D runs ..., 9999999, 10000000, 0, 1, 2, ...
 %
+% With spacing, the voxel's size along dimensions 1, 2 and 3 of BW (rows,
+% columns, slices, as size (BW) counts them), D is in the units of spacing. A
+% scalar is the size along all three. A step along dimension k adds spacing(k),
+% and the update is the larger root of the sum over the contributing axes of
+% (u - m)^2 / s^2 = 1, m being the nearer final neighbour along an axis and s
+% its spacing.
+%
+% Equal spacings [s s s] (or the scalar s) give exactly s times the one-input
+% result: the same march in voxel units, each distance multiplied by s. So
+% spacing 1 or [1 1 1] gives that result bit for bit, and its limit of 10^7
+% becomes 10^7 * s. Unequal spacings march in units of the smallest, with the
+% usual upwind rule: an axis contributes only while the root exceeds its m
+% (else a near neighbour along a fine axis could pull the root below another
+% axis's m, or the discriminant below zero). There a missing neighbour is
+% infinitely far rather than 10^7, so no distance is mistaken for one: D has no
+% limit short of the largest double (a longer distance is Inf).
+%
+% Accuracy with spacing: along an axis D is exact (a plane of sources gives
+% j * spacing(k) at j voxels across it, to within an ulp per voxel where a
+% spacing is no exact multiple of the smallest). Off the axes it has the
+% first-order scheme's error: from one source in a 41^3 volume, over the voxels
+% at least 3 from it, D exceeds the straight-line distance by 6.1 % on average
+% and 22.5 % at most with [1 1 1], by 4.9 % and 25.0 % with [1 1 3], and never
+% falls below it. Next to sources on several axes the update gives values below
+% the nearest source's distance, as without spacing. Over all the voxels of a
+% 64^3 volume, with spacing [1 1 1], [0.5 0.5 2.5] or [1 2 3], the mean error is
+% 2 to 8 % from a ball, an oblique plane or scattered sources, and 14 to 31 %
+% when half the voxels are sources; the largest, 22 to 42 %, is next to sources.
+%
 % Any arrangement of sources works, however dense. Memory: besides D
 % (8 bytes per voxel), a call takes 1 byte per voxel for the state of each
 % voxel and 16 bytes per entry of the march's queue. The queue grows by
@@ -32,7 +62,9 @@
 % 1.3 GB in all: 1 GB for D, 128 MB of state and up to 140 MB of queue.
 %
 % Input
-%   BW  3-D uint8 array, of any number of elements.
+%   BW       3-D uint8 array, of any number of elements.
+%   spacing  (optional) real double scalar or 3-element vector, each element
+%            positive and finite, the largest below 1e100 times the smallest.
 %
 % Output
 %   D   double array of the size of BW.
@@ -44,26 +76,37 @@
 % Errors (identifier: message; in Octave the message starts with
 % "sev_distance_transform_3d_dll: ", the function's name, which Octave puts first)
 %   sev_distance_transform_3d_dll:usage        "Syntax: D = sev_distance_transform_3d_dll(BW)"
-%                                              (not exactly one input: a second
-%                                              or later input is refused)
+%                                              (no input, or more than two)
 %   sev_distance_transform_3d_dll:outputCount  "Too many outputs: there is one, D."
 %   sev_distance_transform_3d_dll:not3D        "The input matrix must be of 3D!"
 %   sev_distance_transform_3d_dll:notUint8     "The input matrix must be of type UINT8!"
 %   sev_distance_transform_3d_dll:tooLarge     "Array dimensions exceed the 32-bit host interface."
-%                                              (a dimension of 2^31 or more)
+%                                              (a dimension of 2^31 or more, of BW or spacing)
+%   sev_distance_transform_3d_dll:badSpacing   "The spacing must be of class double."
+%                                              "The spacing must be real."
+%                                              "The spacing must not be sparse."
+%                                              "The spacing must have 1 or 3 elements."
+%                                              "The spacing must be positive and finite."
+%                                              "The spacings must lie within a factor of 1e100 of each other."
 %   sev_distance_transform_3d_dll:outOfMemory  "Out of memory." (D, the state array or a growth
 %                                              of the queue cannot be had; in Octave's .mex
 %                                              flavour, nor the copy of D that Octave makes as
 %                                              the call returns: refused before the work)
 %   sev_distance_transform_3d_dll:interrupted  "Interrupted." (MATLAB's Ctrl-C stops a long call; D is not set);
 %                                              in Octave, Ctrl-C ends the call as it ends Octave's own functions
-% The checks come in this order, so a 2-D array of any class gets the 3-D message.
+% The checks come in this order, so a 2-D array of any class gets the 3-D message;
+% BW is checked before spacing, and spacing's checks come in the order shown.
 %
 % Example
 %   BW = zeros (5, 5, 5, "uint8"); BW(3, 3, 3) = 1;
 %   D = sev_distance_transform_3d_dll (BW);   % D(3,3,2) is 1, D(2,2,3) is 1.7071
 %   BW(3, 3, 3) = 0; BW(2, 3, 3) = 1; BW(3, 2, 3) = 1;
 %   D = sev_distance_transform_3d_dll (BW);   % D(3,3,3) is 0.7071
+%
+%   BW = zeros (5, 5, 7, "uint8"); BW(3, 3, 4) = 1;        % voxels of 0.5 x 0.5 x 2.5 mm
+%   D = sev_distance_transform_3d_dll (BW, [0.5 0.5 2.5]);  % D(2,3,4) is 0.5, D(3,3,5) is 2.5
+%   % D(2,2,4) is 0.8536 (0.5 * 1.7071), D(3,3,6) is 5
+%   same = isequal (sev_distance_transform_3d_dll (BW, 2), 2 * sev_distance_transform_3d_dll (BW));  % same is 1
 
 %!test
 %! BW = zeros (5, 5, 5, "uint8"); BW(3, 3, 3) = 1;
@@ -77,4 +120,11 @@
 %! interior = false (6, 6, 6); interior(2:5, 2:5, 2:5) = true;
 %! assert (D(! interior), zeros (6^3 - 4^3, 1));
 %! assert ([D(3, 3, 3), D(4, 3, 3), D(5, 3, 3), D(2, 3, 3)], [0 1 2 1]);
+%!test
+%! ## With a spacing, D is in its units; spacing 1 gives the one-input result.
+%! BW = zeros (5, 5, 7, "uint8"); BW(3, 3, 4) = 1;
+%! D = sev_distance_transform_3d_dll (BW, [0.5 0.5 2.5]);
+%! assert ([D(4, 3, 4), D(3, 2, 4), D(3, 3, 5), D(3, 3, 2)], [0.5 0.5 2.5 5]);
+%! assert (isequal (sev_distance_transform_3d_dll (BW, 1), sev_distance_transform_3d_dll (BW)));
 %!error id=sev_distance_transform_3d_dll:notUint8 sev_distance_transform_3d_dll (zeros (3, 3, 3))
+%!error id=sev_distance_transform_3d_dll:badSpacing sev_distance_transform_3d_dll (zeros (5, 5, 5, "uint8"), [1 0 1])

@@ -1,6 +1,11 @@
 ## sev_distance_transform_3d_dll against ITK's FastMarchingImageFilter (the same
-## first-order scheme) and an exact Euclidean distance transform.
-function g = bench_distance (cfg)
+## first-order scheme) and an exact Euclidean distance transform; then with a
+## voxel spacing, against scikit-fmm and the exact transform with that spacing.
+function groups = bench_distance (cfg)
+  groups = {voxel_units(cfg), with_spacing(cfg)};
+endfunction
+
+function g = voxel_units (cfg)
   g = new_group ("sev_distance_transform_3d_dll", "voxels",
                  {"plug-in", "host floor", "ITK fast marching", "exact EDT (SciPy)", ...
                   "plug-in (.mex)", "host floor (.mex)", "zeros"},
@@ -85,4 +90,109 @@ function note = bwdist_note ()
     note = sprintf ("(image %s) does not handle volumes: a 5x5x5 input gives a %dx%d result", ...
                     pkg ("describe", "image"){1}.version, rows (D), columns (D));
   endif
+endfunction
+
+## The spacing form: its accuracy against the exact Euclidean distance (SciPy's
+## distance_transform_edt with sampling) beside scikit-fmm's first and second
+## order with the same dx, on the same volumes; and its time against the one-input
+## call in the same run.
+function g = with_spacing (cfg)
+  g = new_group ("sev_distance_transform_3d_dll with a voxel spacing", "voxels",
+                 {"plug-in, spacing", "plug-in, no spacing", "scikit-fmm order 1", ...
+                  "scikit-fmm order 2", "exact EDT (SciPy)"},
+                 {"spacing / no spacing", 1, 2; "fmm 1 / plug-in", 3, 1; ...
+                  "fmm 2 / plug-in", 4, 1},
+                 {["Sources: a ball (radius a fifth of the shortest side, in the units of ", ...
+                   "the spacing), an oblique plane (the voxels within half the coarsest ", ...
+                   "spacing of the plane through the centre with normal (1, 1, 1)), sparse ", ...
+                   "(each interior voxel with probability 1e-4) and random 50%; the faces ", ...
+                   "hold 0. The size column gives the spacing [s1 s2 s3] along dimensions ", ...
+                   "1, 2, 3. \"no spacing\" is the one-input call on the same volume, in ", ...
+                   "voxel units."], ...
+                  ["Agreement: the mean and the largest relative error |D - exact| / exact ", ...
+                   "over the interior voxels that are no source, exact being SciPy's ", ...
+                   "distance_transform_edt with sampling = spacing, for the plug-in (pi), ", ...
+                   "scikit-fmm order 1 (f1) and order 2 (f2). scikit-fmm measures the ", ...
+                   "distance to the zero level set of phi, not to voxels: it gets phi = ", ...
+                   "exact - r, whose level set is the union of balls of radius r (half the ", ...
+                   "smallest spacing) around the sources, and r is added back; only ", ...
+                   "skfmm.distance is timed, and its distances reach through the faces, the ", ...
+                   "plug-in's do not."], ...
+                  ["Targets: with spacing within 1.1x of the one-input call at 128^3 and ", ...
+                   "256^3; errors no worse than scikit-fmm's first order (see the last ", ...
+                   "note)."]});
+  volume = scratch (cfg, "spaced.u8");
+  outs = cellfun (@(name) scratch (cfg, name), {"fmm1.f64", "fmm2.f64", "exact.f64"}, ...
+                  "UniformOutput", false);
+  accuracy_side = cfg.sides3d(1 + cfg.tiny);   # 64 (tiny: 32)
+  cases = {};
+  for spacing = {[1 1 1], [0.5 0.5 2.5], [1 2 3]}
+    for c = {"ball", "plane", "sparse", "50%"}
+      cases(end+1, :) = {c{1}, accuracy_side, spacing{1}};
+    endfor
+  endfor
+  for side = cfg.sides3d(cfg.sides3d > accuracy_side & cfg.sides3d <= 256)
+    cases(end+1, :) = {"sparse", side, [0.5 0.5 2.5]};
+  endfor
+  no_worse = 0;
+  for r = 1:rows (cases)
+    [label, side, spacing] = cases{r, :};
+    V = spaced_sources (label, side, spacing);
+    write_raw (volume, V);
+    sp = num2cell (spacing);
+    [t, out] = median_times (cfg, {
+      octave_call(@() sev_distance_transform_3d_dll (V, spacing), 1)
+      octave_call(@() sev_distance_transform_3d_dll (V), 1)
+      program_call(cfg, {"seconds"}, "peers.py", "fmm", volume, side, side, side, sp{:}, 1, 1, outs{1})
+      program_call(cfg, {"seconds"}, "peers.py", "fmm", volume, side, side, side, sp{:}, 2, 1, outs{2})
+      program_call(cfg, {"seconds"}, "peers.py", "edt", volume, side, side, side, 1, outs{3}, sp{:})},
+      [true false false false false]);
+    exact = read_raw (outs{3}, "double", size (V));
+    errors = [relative_error(out{1}{1}, exact, V), ...
+              relative_error(read_raw (outs{1}, "double", size (V)), exact, V), ...
+              relative_error(read_raw (outs{2}, "double", size (V)), exact, V)];
+    no_worse += errors(1) <= errors(3);
+    check = sprintf ("mean / largest: pi %.1f%% / %.0f%%, f1 %.1f%% / %.0f%%, f2 %.1f%% / %.0f%%", ...
+                     100 * errors);
+    size_text = sprintf ("%d^3, [%s]", side, strtrim (sprintf ("%g ", spacing)));
+    g = add_row (g, label, size_text, numel (V), t, check, all (isfinite (errors)));
+  endfor
+  delete (volume);
+  cellfun (@delete, outs);
+  g.notes{end+1} = sprintf (["The plug-in's mean error is no larger than scikit-fmm's ", ...
+                             "first order in %d of %d rows."], no_worse, rows (cases));
+  g = add_target (g, "at 128^3 and 256^3", 1, [g.rows.n] > accuracy_side ^ 3, "<=", 1.1);
+endfunction
+
+## Sources of one case in a side^3 volume with voxels of the given spacing; the
+## faces hold 0, and at least the centre is a source.
+function V = spaced_sources (label, side, spacing)
+  c = ceil (side / 2);
+  [i, j, k] = ndgrid ((1:side) - c);
+  x = i * spacing(1);
+  y = j * spacing(2);
+  z = k * spacing(3);
+  switch (label)
+    case "ball"
+      V = uint8 (sqrt (x.^2 + y.^2 + z.^2) <= side * min (spacing) / 5);
+    case "plane"
+      V = uint8 (abs (x + y + z) / sqrt (3) <= max (spacing) / 2);
+    case "sparse"
+      V = random_volume (side, 1e-4);
+    otherwise
+      V = random_volume (side, 0.5);
+  endswitch
+  V([1 end], :, :) = 0; V(:, [1 end], :) = 0; V(:, :, [1 end]) = 0;
+  V(c, c, c) = 1;
+endfunction
+
+## The mean and the largest |D - exact| / exact over the interior voxels of V
+## that are no source.
+function e = relative_error (D, exact, V)
+  in = interior (V);
+  D = D(in{:});
+  exact = exact(in{:});
+  far = V(in{:}) != 1;
+  r = abs (D(far) - exact(far)) ./ exact(far);
+  e = [mean(r), max(r)];
 endfunction

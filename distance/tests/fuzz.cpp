@@ -1,8 +1,12 @@
 // sev_distance_transform_3d_dll under the fuzzer: refusals as documented, else a
 // double map of the volume's shape: 0 on the faces and at the sources, all 0
-// without a source, finite and non-negative everywhere.
+// without a source, finite (unless the spacing is near the largest double) and
+// non-negative everywhere; with equal spacings s, s times the one-input result.
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "driver.hpp"
@@ -12,8 +16,33 @@ namespace {
 using fuzz::Call;
 using fuzz::Refusal;
 
+// The spacing's refusal, in the order of the checks; none for a valid one.
+Refusal SpacingRefusal(const mxArray* spacing) {
+    if (mxGetClassID(spacing) != mxDOUBLE_CLASS) {
+        return {"badSpacing", "The spacing must be of class double."};
+    }
+    if (fuzz::IsComplex(spacing)) return {"badSpacing", "The spacing must be real."};
+    if (fuzz::IsSparse(spacing)) return {"badSpacing", "The spacing must not be sparse."};
+    if (!fuzz::FitsDimensions(spacing)) return fuzz::kTooLarge;
+    const std::size_t count = testhost::element_count(spacing);
+    if (count != 1 && count != 3) return {"badSpacing", "The spacing must have 1 or 3 elements."};
+    const double* s = testhost::data<double>(spacing);
+    for (std::size_t x = 0; x < count; ++x) {
+        if (!(s[x] > 0 && std::isfinite(s[x]))) {
+            return {"badSpacing", "The spacing must be positive and finite."};
+        }
+    }
+    const auto [finest, coarsest] = std::minmax_element(s, s + count);
+    if (!(*coarsest < 1e100 * *finest)) {
+        return {"badSpacing", "The spacings must lie within a factor of 1e100 of each other."};
+    }
+    return {};
+}
+
 Refusal Expected(const Call& c) {
-    if (c.inputs.size() != 1) return {"usage", "Syntax: D = sev_distance_transform_3d_dll(BW)"};
+    if (c.inputs.size() != 1 && c.inputs.size() != 2) {
+        return {"usage", "Syntax: D = sev_distance_transform_3d_dll(BW)"};
+    }
     if (c.nlhs > 1) return {"outputCount", "Too many outputs: there is one, D."};
     const mxArray* volume = c.inputs[0].get();
     if (fuzz::Dimensions(volume) != 3) return {"not3D", "The input matrix must be of 3D!"};
@@ -21,7 +50,39 @@ Refusal Expected(const Call& c) {
         return {"notUint8", "The input matrix must be of type UINT8!"};
     }
     if (!fuzz::FitsDimensions(volume)) return fuzz::kTooLarge;
+    if (c.inputs.size() == 2) return SpacingRefusal(c.inputs[1].get());
     return {};
+}
+
+// With equal spacings s (or one for all), the map is s times the one-input call's.
+void CheckEqualSpacings(const Call& c, const double* D, std::size_t n) {
+    const mxArray* spacing = c.inputs[1].get();
+    const double* s = testhost::data<double>(spacing);
+    if (!std::all_of(s, s + testhost::element_count(spacing),
+                     [&](double v) { return v == s[0]; })) {
+        return;
+    }
+    const testhost::CallResult plain =
+        testhost::loaded(FUZZ_PLUGIN_PATH).call(1, {c.inputs[0].get()});
+    FUZZ_REQUIRE(!plain.raised, "the one-input call refused: %s", plain.message.c_str());
+    const double* want = testhost::data<double>(plain.outputs[0].get());
+    for (std::size_t p = 0; p < n; ++p) {
+        const double scaled = want[p] * s[0];
+        FUZZ_REQUIRE(std::memcmp(&D[p], &scaled, sizeof scaled) == 0,
+                     "element %zu: %g, not %g times %g", p, D[p], s[0], want[p]);
+    }
+}
+
+// The longest distance that the march can reach: every interior voxel a step
+// along the coarsest axis. Past the largest double it may give Inf.
+double LongestPath(const Call& c, const std::vector<int>& d) {
+    double coarsest = 1;
+    if (c.inputs.size() == 2) {
+        const mxArray* spacing = c.inputs[1].get();
+        const double* s = testhost::data<double>(spacing);
+        coarsest = *std::max_element(s, s + testhost::element_count(spacing));
+    }
+    return coarsest * d[0] * d[1] * d[2];
 }
 
 void Check(const Call& c, const testhost::CallResult& r) {
@@ -33,6 +94,7 @@ void Check(const Call& c, const testhost::CallResult& r) {
     const std::vector<int> d = testhost::dims(volume);
     const auto* v = testhost::data<std::uint8_t>(volume);
     const double* D = testhost::data<double>(map);
+    const double longest = LongestPath(c, d);
     bool sources = false;
     for (int k = 1; k + 1 < d[2]; ++k)
         for (int j = 1; j + 1 < d[1]; ++j)
@@ -47,10 +109,11 @@ void Check(const Call& c, const testhost::CallResult& r) {
                     FUZZ_REQUIRE(D[p] == 0 && !std::signbit(D[p]), "D(%d,%d,%d) = %g, not 0", i, j,
                                  k, D[p]);
                 } else {
-                    FUZZ_REQUIRE(std::isfinite(D[p]) && D[p] >= 0, "D(%d,%d,%d) = %g", i, j, k,
-                                 D[p]);
+                    FUZZ_REQUIRE(D[p] >= 0 && (std::isfinite(D[p]) || !(longest < DBL_MAX)),
+                                 "D(%d,%d,%d) = %g", i, j, k, D[p]);
                 }
             }
+    if (c.inputs.size() == 2) CheckEqualSpacings(c, D, testhost::element_count(volume));
 }
 
 const fuzz::Model kModel{"sev_distance_transform_3d_dll", FUZZ_PLUGIN_PATH, Expected, Check};

@@ -1,6 +1,7 @@
 // The shipped .mexa64 driven through the test host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -79,6 +80,62 @@ TEST(DistanceHost, HelpExamples) {
     r = testhost::plugin_under_test().call(1, {v.get()});
     ASSERT_FALSE(r.raised) << r.message;
     EXPECT_NEAR(testhost::data<double>(r.outputs[0].get())[62], 0.7071, 5e-5);  // D(3, 3, 3)
+}
+
+Array Spacing(std::vector<double> values) {
+    Array s = testhost::numeric(mxDOUBLE_CLASS, {1, static_cast<int>(values.size())});
+    std::copy(values.begin(), values.end(), testhost::data<double>(s.get()));
+    return s;
+}
+
+// Spacing 1 and [1 1 1] give the one-input result bit for bit, and [2 2 2] twice
+// it; spacing [1 1 3] makes steps across slices 3 long. The spacing is read after
+// the volume's dimensions, before its data.
+TEST(DistanceHost, SpacingThroughTheHost) {
+    Array v = Checkerboard(9);
+    testhost::data<std::uint8_t>(v.get())[4 + 9 * (4 + 9 * 4)] = 0;
+    const auto plain = testhost::plugin_under_test().call(1, {v.get()});
+    ASSERT_FALSE(plain.raised) << plain.message;
+    const std::size_t n = testhost::element_count(plain.outputs[0].get());
+    const double* want = testhost::data<double>(plain.outputs[0].get());
+    for (const std::vector<double>& spacing : {std::vector<double>{1}, {1, 1, 1}, {2, 2, 2}}) {
+        Array s = Spacing(spacing);
+        auto r = testhost::plugin_under_test().call(1, {v.get(), s.get()});
+        ASSERT_FALSE(r.raised) << r.message;
+        EXPECT_EQ(r.leaked_blocks, 0u);
+        EXPECT_EQ(r.calls, (std::vector<std::string>{
+                               "mxGetNumberOfDimensions_700", "mxGetClassID", "mxGetDimensions_700",
+                               "mxGetClassID", "mxIsComplex", "mxIsSparse",
+                               "mxGetNumberOfDimensions_700", "mxGetDimensions_700", "mxGetData",
+                               "mxGetData", "mxCreateNumericArray_700", "mxGetPr"}));
+        const double* got = testhost::data<double>(r.outputs[0].get());
+        for (std::size_t p = 0; p < n; ++p) ASSERT_EQ(got[p], spacing[0] * want[p]) << p;
+    }
+    Array line = Volume({3, 3, 6});
+    testhost::data<std::uint8_t>(line.get())[4 + 9] = 1;  // (1, 1, 1)
+    Array s = Spacing({1, 1, 3});
+    auto r = testhost::plugin_under_test().call(1, {line.get(), s.get()});
+    ASSERT_FALSE(r.raised) << r.message;
+    const double* d = testhost::data<double>(r.outputs[0].get());
+    EXPECT_EQ((std::vector<double>{d[4 + 9], d[4 + 18], d[4 + 27], d[4 + 36]}),
+              (std::vector<double>{0, 3, 6, 9}));
+}
+
+// Spacings too far apart for the march's squares, which the refusal table's inputs
+// cannot write.
+TEST(DistanceHost, SpacingsTooFarApartAreRefused) {
+    Array v = Volume({5, 5, 5});
+    for (const std::vector<double>& spacing :
+         {std::vector<double>{1, 1e100, 1}, {1e-200, 1, 1e200}}) {
+        Array s = Spacing(spacing);
+        auto r = testhost::plugin_under_test().call(1, {v.get(), s.get()});
+        EXPECT_TRUE(r.raised);
+        EXPECT_EQ(r.identifier, std::string(kName) + ":badSpacing");
+        EXPECT_EQ(r.message, "The spacings must lie within a factor of 1e100 of each other.");
+        EXPECT_EQ(r.outputs[0].get(), nullptr);
+    }
+    Array s = Spacing({1, 9.9e99, 1});
+    EXPECT_FALSE(testhost::plugin_under_test().call(1, {v.get(), s.get()}).raised);
 }
 
 TEST(DistanceHost, EmptyAndThinVolumesGiveZerosOfTheirShape) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <exception>
 #include <random>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "distance_transform_3d.hpp"
@@ -266,3 +268,216 @@ TEST(DistanceTransform, MatchesTheReferenceOnRandomVolumes) {
 }
 
 }  // namespace
+
+// ---- With a voxel spacing ----
+
+std::vector<double> Spaced(const Volume& vol, const double (&spacing)[3],
+                           kernelkit::InterruptQuery interrupt = nullptr) {
+    std::vector<double> d(vol.v.size(), kUntouched);
+    const bool complete = DistanceTransform3DSpaced<unsigned char, double>(
+        vol.v.data(), d.data(), vol.dims, spacing, interrupt);
+    EXPECT_TRUE(complete);
+    return d;
+}
+
+// How many doubles lie between got and want (0 when equal).
+std::int64_t UlpsApart(double got, double want) {
+    std::int64_t g, w;
+    std::memcpy(&g, &got, sizeof g);
+    std::memcpy(&w, &want, sizeof w);
+    return g > w ? g - w : w - g;
+}
+
+// The one-input transform's volumes: the edge cases above, checkerboards, planes
+// and random volumes of every density.
+std::vector<Volume> OneInputCases() {
+    std::vector<Volume> cases;
+    Volume centre(5, 5, 5), ties(3, 5, 5), line(6, 3, 3);
+    centre.at(2, 2, 2) = 1;
+    ties.at(1, 1, 1) = ties.at(1, 2, 3) = 1;
+    line.at(1, 1, 1) = 1;
+    cases = {centre,
+             ties,
+             line,
+             Volume(3, 3, 3, 1),
+             Volume(2, 6, 6, 1),
+             Volume(0, 4, 4),
+             Checkerboard(7),
+             Checkerboard(8),
+             Checkerboard(13, 1)};
+    Volume plane(14, 15, 16);
+    for (int k = 0; k < 16; ++k)
+        for (int j = 0; j < 15; ++j) plane.at(3, j, k) = 1;
+    cases.push_back(plane);
+    const double densities[] = {0.0, 0.002, 0.02, 0.2, 0.5, 0.9};
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> size(1, 18);
+        Volume vol(size(rng), size(rng), size(rng));
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        for (auto& x : vol.v) x = u(rng) < densities[seed % 6] ? 1 : rng() % 3 == 0 ? 2 : 0;
+        cases.push_back(vol);
+    }
+    return cases;
+}
+
+// Equal spacings march in voxel units: s times the one-input result, bit for bit,
+// so 1 gives it unchanged; with and without the poll.
+TEST(DistanceSpacing, EqualSpacingsScaleTheOneInputResult) {
+    int index = 0;
+    for (const Volume& vol : OneInputCases()) {
+        SCOPED_TRACE(testing::Message() << "case " << index++ << ", " << vol.dims[0] << "x"
+                                        << vol.dims[1] << "x" << vol.dims[2]);
+        const auto plain = Transform(vol);
+        ASSERT_TRUE(Identical(Spaced(vol, {1, 1, 1}), plain));
+        ASSERT_TRUE(Identical(Spaced(vol, {1, 1, 1}, &NeverInterrupted), plain));
+        for (double s : {0.5, 0.3, 2.5, 1e-3, 1e3}) {
+            std::vector<double> scaled = plain;
+            for (size_t p = 0; p < scaled.size(); ++p)
+                if (scaled[p] != kUntouched) scaled[p] = scaled[p] * s;
+            ASSERT_TRUE(Identical(Spaced(vol, {s, s, s}), scaled)) << "spacing " << s;
+        }
+    }
+}
+
+// Exact cases of unequal spacings: a plane of sources across an axis gives j
+// spacings of that axis at j voxels from it, and a single source the axis's
+// spacing at its face neighbours. A step adds the spacing, in units of the
+// finest, to the neighbour's distance and the end multiplies by the finest: exact
+// where the spacings are exact multiples of the finest, else the step, each
+// addition and the product are rounded, within an ulp a voxel from the plane
+// (measured: at most 1 at 9 voxels). The neighbours in the voxel's own layer do
+// not contribute: their m is the root of the nearer axis, not below it.
+struct SpacingCase {
+    double spacing[3];
+    std::int64_t ulps;  // the most allowed at each voxel from the plane
+};
+
+class UnequalSpacing : public testing::TestWithParam<SpacingCase> {};
+
+TEST_P(UnequalSpacing, PlanesGiveMultiplesOfTheirAxissSpacing) {
+    const SpacingCase& c = GetParam();
+    for (int axis = 0; axis < 3; ++axis) {
+        SCOPED_TRACE(testing::Message() << "plane across axis " << axis);
+        Volume vol(14, 15, 16);
+        int at[3];
+        for (at[2] = 0; at[2] < 16; ++at[2])
+            for (at[1] = 0; at[1] < 15; ++at[1])
+                for (at[0] = 0; at[0] < 14; ++at[0]) vol.at(at[0], at[1], at[2]) = at[axis] == 1;
+        const auto d = Spaced(vol, c.spacing);
+        for (at[2] = 1; at[2] < 15; ++at[2])
+            for (at[1] = 1; at[1] < 14; ++at[1])
+                for (at[0] = 1; at[0] < 13; ++at[0]) {
+                    const int j = at[axis] - 1;
+                    const double got = d[vol.Index(at[0], at[1], at[2])];
+                    ASSERT_LE(UlpsApart(got, j * c.spacing[axis]), j * c.ulps)
+                        << got << " at " << j << " from the plane";
+                }
+    }
+}
+
+TEST_P(UnequalSpacing, FaceNeighboursOfOneSourceGetTheirAxissSpacing) {
+    const SpacingCase& c = GetParam();
+    Volume vol(7, 7, 7);
+    vol.at(3, 3, 3) = 1;
+    const auto d = Spaced(vol, c.spacing);
+    const std::int64_t steps[3] = {1, 7, 49};
+    const auto centre = static_cast<std::int64_t>(vol.Index(3, 3, 3));
+    EXPECT_EQ(d[centre], 0.0);
+    for (int axis = 0; axis < 3; ++axis) {
+        for (std::int64_t side : {-1, 1}) {
+            const double got = d[centre + side * steps[axis]];
+            EXPECT_LE(UlpsApart(got, c.spacing[axis]), c.ulps) << got << ", axis " << axis;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Spacings, UnequalSpacing,
+                         testing::Values(SpacingCase{{1, 2, 3}, 0}, SpacingCase{{0.5, 0.5, 2.5}, 0},
+                                         SpacingCase{{3, 1, 1}, 0}, SpacingCase{{1, 1e-3, 1e3}, 0},
+                                         SpacingCase{{0.3, 0.7, 0.1}, 1},
+                                         SpacingCase{{1.0 / 3, 1, 0.2}, 1}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
+
+// The error against the exact Euclidean distance from one source at the centre of
+// a 41^3 volume, over the interior voxels at least 3 from it: (mean, largest).
+std::pair<double, double> SingleSourceError(const double (&spacing)[3]) {
+    Volume vol(41, 41, 41);
+    vol.at(20, 20, 20) = 1;
+    const auto d = Spaced(vol, spacing);
+    double sum = 0, largest = 0;
+    int count = 0;
+    for (int k = 1; k < 40; ++k)
+        for (int j = 1; j < 40; ++j)
+            for (int i = 1; i < 40; ++i) {
+                const double dx = (i - 20) * spacing[0], dy = (j - 20) * spacing[1],
+                             dz = (k - 20) * spacing[2];
+                const double exact = std::sqrt(dx * dx + dy * dy + dz * dz);
+                if (exact < 3) continue;
+                const double error = (d[vol.Index(i, j, k)] - exact) / exact;
+                EXPECT_GE(error, -1e-12)
+                    << "below the exact distance at " << i << "," << j << "," << k;
+                sum += error;
+                largest = std::max(largest, error);
+                ++count;
+            }
+    return {sum / count, largest};
+}
+
+// One source: the march never comes out below the exact distance, and its error
+// with unequal spacings is of the order of voxel units' (mean 6.1 %, largest 22.5 %
+// there; [1 1 3]: 4.9 % and 25.0 %).
+TEST(DistanceSpacing, SingleSourceErrorStaysOfTheOrderOfVoxelUnits) {
+    const auto unit = SingleSourceError({1, 1, 1});
+    EXPECT_NEAR(unit.first, 0.0606, 5e-4);
+    EXPECT_NEAR(unit.second, 0.2250, 5e-4);
+    const double spacings[][3] = {{1, 1, 3}, {0.5, 0.5, 2.5}, {1, 2, 3}, {1, 1, 10}, {0.2, 1, 1}};
+    for (const auto& spacing : spacings) {
+        SCOPED_TRACE(testing::Message() << spacing[0] << " " << spacing[1] << " " << spacing[2]);
+        const auto error = SingleSourceError(spacing);
+        EXPECT_LT(error.first, 1.5 * unit.first);
+        EXPECT_LT(error.second, 1.5 * unit.second);
+    }
+    const auto fine_z = SingleSourceError({1, 1, 3});
+    EXPECT_NEAR(fine_z.first, 0.0492, 5e-4);
+    EXPECT_NEAR(fine_z.second, 0.2495, 5e-4);
+}
+
+// Unequal spacings on random volumes of every density, with and without the poll:
+// sources 0, the faces untouched, and every other interior voxel reached at a
+// finite distance no shorter than the first-order update gives next to sources.
+TEST(DistanceSpacing, RandomVolumesWithUnequalSpacings) {
+    const double spacings[][3] = {{1, 2, 3}, {0.5, 0.5, 2.5}, {1e-3, 1, 1e3}, {0.3, 1, 1.7}};
+    const double densities[] = {0.002, 0.02, 0.2, 0.5, 0.9};
+    for (unsigned seed = 1; seed <= 100; ++seed) {
+        std::mt19937 rng(seed);
+        std::uniform_int_distribution<int> size(3, 16);
+        Volume vol(size(rng), size(rng), size(rng));
+        std::uniform_real_distribution<double> u(0.0, 1.0);
+        bool any = false;
+        for (auto& x : vol.v) x = u(rng) < densities[seed % 5];
+        const auto& spacing = spacings[seed % 4];
+        const double finest = std::min({spacing[0], spacing[1], spacing[2]});
+        SCOPED_TRACE(testing::Message() << "seed " << seed);
+        const auto d = Spaced(vol, spacing, seed % 2 ? &NeverInterrupted : nullptr);
+        for (int k = 0; k < vol.dims[2]; ++k)
+            for (int j = 0; j < vol.dims[1]; ++j)
+                for (int i = 0; i < vol.dims[0]; ++i)
+                    any |= vol.Interior(i, j, k) && vol.at(i, j, k) == 1;
+        for (int k = 0; k < vol.dims[2]; ++k)
+            for (int j = 0; j < vol.dims[1]; ++j)
+                for (int i = 0; i < vol.dims[0]; ++i) {
+                    const double got = d[vol.Index(i, j, k)];
+                    if (!vol.Interior(i, j, k) || !any) {
+                        ASSERT_EQ(got, kUntouched);
+                    } else if (vol.at(i, j, k) == 1) {
+                        ASSERT_EQ(got, 0.0);
+                    } else {
+                        // The first-order update goes as low as 1/sqrt(3) of the finest
+                        // spacing next to sources on three axes.
+                        ASSERT_TRUE(std::isfinite(got) && got >= finest / std::sqrt(3.0) - 1e-12)
+                            << got;
+                    }
+                }
+    }
+}

@@ -55,6 +55,39 @@ inner = D(2:7, 2:7, 2:7);
 assert (inner(BW(2:7, 2:7, 2:7) == 1), zeros (108, 1));
 assert (inner(BW(2:7, 2:7, 2:7) == 0), repmat (1 / sqrt (3), 108, 1), 1e-15);
 
+## Spacing 1 and [1 1 1] give the one-input result bit for bit, [s s s] s times
+## it, on the edge cases above and on random volumes; [0.5 0.5 2.5] counts each
+## step in its own axis's spacing.
+[i, j, k] = ndgrid (1:8, 1:8, 1:8);
+volumes = {BW, zeros(5, 5, 5, "uint8"), ones(3, 3, 3, "uint8"), zeros(0, 4, 4, "uint8"), ...
+           uint8(mod (i + j + k, 2) == 1)};
+volumes{2}(3, 3, 3) = 1;
+for seed = 1:20
+  rand ("seed", seed);
+  volumes{end+1} = uint8 (rand (randi (12, 1, 3) + 2) < [0.01 0.1 0.5](mod (seed, 3) + 1));
+endfor
+for v = 1:numel (volumes)
+  plain = sev_distance_transform_3d_dll (volumes{v});
+  assert (isequal (sev_distance_transform_3d_dll (volumes{v}, 1), plain));
+  assert (isequal (sev_distance_transform_3d_dll (volumes{v}, [1 1 1]), plain));
+  assert (isequal (sev_distance_transform_3d_dll (volumes{v}, [0.3; 0.3; 0.3]), 0.3 * plain));
+  assert (isequal (sev_distance_transform_3d_dll (volumes{v}, 0.3), 0.3 * plain));
+endfor
+BW = zeros (5, 5, 7, "uint8");
+BW(3, 3, 4) = 1;
+D = sev_distance_transform_3d_dll (BW, [0.5 0.5 2.5]);
+assert ([D(2, 3, 4), D(3, 4, 4), D(3, 3, 3), D(3, 3, 6)], [0.5 0.5 2.5 5]);
+assert (D(2, 2, 4), 0.5 * s2, 1e-15);
+assert (D(1, :), zeros (1, 35));
+try
+  sev_distance_transform_3d_dll (BW, [1 1e100 1]);
+  error ("spacings 1e100 apart were accepted");
+catch err
+  assert (err.identifier, "sev_distance_transform_3d_dll:badSpacing");
+  assert (err.message, ["sev_distance_transform_3d_dll: The spacings must lie within a " ...
+                        "factor of 1e100 of each other."]);
+end_try_catch
+
 ## Under an address-space limit, as cluster jobs run: 500 MiB hold octave-cli
 ## (about 180 MB), BW (8 MB), D (64 MB) and the scratch that a single source
 ## needs (8 MB of state, a queue of a few MB), and the result is the one
@@ -86,5 +119,6 @@ check_refusals (name, @() assert (sev_distance_transform_3d_dll (BW), good));
 ## The help text.
 text = evalc ("help sev_distance_transform_3d_dll");
 assert (! isempty (strfind (text, "D = sev_distance_transform_3d_dll (BW)")));
+assert (! isempty (strfind (text, "D = sev_distance_transform_3d_dll (BW, spacing)")));
 
 disp ("sev_distance_transform_3d_dll: Octave tests passed");

@@ -10,12 +10,15 @@ function args = base_arguments (n)
   V = zeros (5, 5, 5, "uint8");
   V(2:4, 2:4, 2:4) = 1;
   args = repmat ({V}, 1, n);
+  if (n == 2)
+    args{2} = [0.5 0.5 2.5];
+  endif
 endfunction
 
 function [expected, outputs] = expect (args, nout)
   outputs = 1;
   expected = {};
-  if (numel (args) != 1)
+  if (numel (args) != 1 && numel (args) != 2)
     expected = {"usage", "Syntax: D = sev_distance_transform_3d_dll(BW)"};
   elseif (nout > 1)
     expected = {"outputCount", "Too many outputs: there is one, D."};
@@ -25,6 +28,27 @@ function [expected, outputs] = expect (args, nout)
     expected = {"notUint8", "The input matrix must be of type UINT8!"};
   elseif (huge_dimensions (args{1}))
     expected = too_large ();
+  elseif (numel (args) == 2)
+    expected = spacing_refusal (args{2});
+  endif
+endfunction
+
+function expected = spacing_refusal (s)
+  expected = {};
+  if (! isa (s, "double"))
+    expected = {"badSpacing", "The spacing must be of class double."};
+  elseif (iscomplex (s))
+    expected = {"badSpacing", "The spacing must be real."};
+  elseif (issparse (s))
+    expected = {"badSpacing", "The spacing must not be sparse."};
+  elseif (huge_dimensions (s))
+    expected = too_large ();
+  elseif (numel (s) != 1 && numel (s) != 3)
+    expected = {"badSpacing", "The spacing must have 1 or 3 elements."};
+  elseif (! all (s > 0 & isfinite (s)))
+    expected = {"badSpacing", "The spacing must be positive and finite."};
+  elseif (! (max (s) < 1e100 * min (s)))
+    expected = {"badSpacing", "The spacings must lie within a factor of 1e100 of each other."};
   endif
 endfunction
 
@@ -41,6 +65,10 @@ function check (args, out)
   assert (all (D(sources) == 0), "a source is not at 0");
   if (! any (sources(:)))
     assert (all (D(:) == 0), "no source, yet distances");
+  endif
+  if (numel (args) == 2 && all (args{2}(:) == args{2}(1)))
+    assert (isequal (D, args{2}(1) * sev_distance_transform_3d_dll (BW)),
+            "an equal spacing s does not give s times the one-input result");
   endif
 endfunction
 

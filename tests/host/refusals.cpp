@@ -79,10 +79,20 @@ Array Make(const std::string& kind, const std::vector<std::size_t>& dims) {
     Malformed("no such class: " + kind);
 }
 
-// A number is a double scalar; CLASS[DIMS] an array of zeros.
+// "[A,B,...]": a row of those doubles.
+Array Row(const std::string& token) {
+    if (token.back() != ']') Malformed("no ] in " + token);
+    const std::vector<std::string> numbers = Split(token.substr(1, token.size() - 2), ',');
+    Array a = wide(mxDOUBLE_CLASS, {1, numbers.size()});
+    for (std::size_t k = 0; k < numbers.size(); ++k) data<double>(a.get())[k] = Number(numbers[k]);
+    return a;
+}
+
+// A number is a double scalar; [A,B,...] a row of them; CLASS[DIMS] an array of zeros.
 Array Input(const std::string& token) {
     const std::size_t open = token.find('[');
     if (open == std::string::npos) return scalar(Number(token));
+    if (open == 0) return Row(token);
     if (token.back() != ']') Malformed("no ] in " + token);
     Array a =
         Make(token.substr(0, open), Dimensions(token.substr(open + 1, token.size() - open - 2)));

@@ -10,6 +10,7 @@
 //
 // Inputs, separated by spaces:
 //   a number        a double scalar (NaN, Inf and -Inf too)
+//   [A,B,...]       a row of those doubles
 //   CLASS[DIMS]     an array of zeros of that class (double, single, logical,
 //                   char, int8 ... uint64, cell, struct, function_handle: 1x1 only),
 //                   "complex" for a complex double array, "sparse" for a sparse

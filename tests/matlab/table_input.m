@@ -1,7 +1,8 @@
 function [value, left_out] = table_input(word)
 % [value, left_out] = table_input(word)
 % The input that a word of a table of refused calls stands for
-% (tests/host/refusals.hpp): a number is a double scalar, CLASS[DIMS] an array of
+% (tests/host/refusals.hpp): a number is a double scalar, [A,B,...] a row of
+% them, CLASS[DIMS] an array of
 % zeros of that class (DIMS like 5x5x5), range[N] the row 1:N, eye[N] eye(N),
 % sparse, complex, char, logical, cell and struct arrays of those sizes, and
 % function_handle[1x1] a handle. Octave keeps ranges and identity matrices lazy;
@@ -9,6 +10,11 @@ function [value, left_out] = table_input(word)
 % LEFT_OUT then says why, and VALUE is [].
 left_out = '';
 value = [];
+row = regexp(word, '^\[([^\]]*)\]$', 'tokens', 'once');
+if ~isempty(row)
+  value = str2double(strsplit(row{1}, ','));
+  return;
+end
 parts = regexp(word, '^(\w+)\[([0-9x]+)\]$', 'tokens', 'once');
 if isempty(parts)
   value = str2double(word);
