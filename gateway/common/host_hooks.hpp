@@ -3,7 +3,7 @@
 // the entry points hand to their kernels, and the host's way of ending a call with
 // an error. They name no host type, so that the Octave flavours can define them.
 // One definition per flavour:
-//   gateway/matlab/matlab_hooks.cpp     MATLAB and the test host
+//   gateway/matlab/host_hooks.cpp       MATLAB and the test host
 //   gateway/octave_mex/host_hooks.cpp   GNU Octave, .mex
 //   gateway/octave_oct/host_hooks.cpp   GNU Octave, .oct
 // (both Octave flavours ask Octave's interrupt flag: common/octave_interrupt.cpp)
