@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <new>
 
-namespace kernelkit {
+namespace base {
 
 // The most bytes one array can take: the largest object that pointer arithmetic
 // covers here (2^31 - 1 on a 32-bit platform, which no allocator exceeds either).
@@ -40,6 +40,6 @@ void require_addressable(std::size_t element_bytes, Dimensions... dimensions) {
     static_cast<void>(addressable_count(element_bytes, dimensions...));
 }
 
-}  // namespace kernelkit
+}  // namespace base
 
 #endif

@@ -11,7 +11,7 @@
 #include <sys/mman.h>
 #endif
 
-namespace kernelkit {
+namespace base {
 
 // Asks for huge pages (2 MiB blocks where the base page is 4 KiB) on the blocks
 // wholly inside [p, p + bytes); to be called before anything is written there.
@@ -33,6 +33,6 @@ inline void advise_huge_pages(void* p, std::size_t bytes) {
 #endif
 }
 
-}  // namespace kernelkit
+}  // namespace base
 
 #endif

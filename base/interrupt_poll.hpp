@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-namespace kernelkit {
+namespace base {
 
 // True when the caller asks the kernel to stop. A null query is never asked.
 using InterruptQuery = bool (*)();
@@ -48,6 +48,6 @@ bool with_interrupt_poll(InterruptQuery query, std::int64_t period, Body&& body)
     return body(InterruptPoll(query, period));
 }
 
-}  // namespace kernelkit
+}  // namespace base
 
 #endif

@@ -20,7 +20,7 @@
 #error "no page blocks for this system"
 #endif
 
-namespace kernelkit {
+namespace base {
 namespace {
 
 // Blocks come in whole granules: Windows reserves address space in 64 KiB
@@ -123,4 +123,4 @@ void PageBlock::Grow(std::size_t bytes) {
 
 #endif
 
-}  // namespace kernelkit
+}  // namespace base

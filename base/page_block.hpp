@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-namespace kernelkit {
+namespace base {
 
 // Zero-filled memory in whole pages that can grow and keeps its contents when it
 // does. Only what has been asked for takes address space and commit charge
@@ -40,6 +40,6 @@ private:
     std::size_t reserved_;  // address space held for growth in place (Windows), else size_
 };
 
-}  // namespace kernelkit
+}  // namespace base
 
 #endif

@@ -16,7 +16,7 @@
 #include "addressable.hpp"
 #include "page_block.hpp"
 
-namespace kernelkit {
+namespace base {
 
 // allocate returns a block of count * size bytes (a product that fits in size_t) and
 // never returns null (it throws or ends the call instead); release takes back a block
@@ -66,6 +66,6 @@ private:
     T* data_;
 };
 
-}  // namespace kernelkit
+}  // namespace base
 
 #endif

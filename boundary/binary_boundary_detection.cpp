@@ -128,10 +128,10 @@ template <class Poll>
 
 bool BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t height, std::int32_t width,
                              std::int32_t depth, std::int32_t label, std::uint8_t* mask,
-                             kernelkit::InterruptQuery interrupt) {
+                             base::InterruptQuery interrupt) {
     if (label < 0 || label > 255 || height < 3 || width < 3 || depth < 3) return true;
-    kernelkit::require_addressable(1, height, width, depth);
-    return kernelkit::with_interrupt_poll(interrupt, kPollPeriod, [&](auto poll) {
+    base::require_addressable(1, height, width, depth);
+    return base::with_interrupt_poll(interrupt, kPollPeriod, [&](auto poll) {
         return MarkAll(volume, height, width, depth, static_cast<std::uint8_t>(label), mask, poll);
     });
 }

@@ -19,6 +19,6 @@
 // Returns true when every voxel has been examined.
 bool BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t height, std::int32_t width,
                              std::int32_t depth, std::int32_t label, std::uint8_t* mask,
-                             kernelkit::InterruptQuery interrupt = nullptr);
+                             base::InterruptQuery interrupt = nullptr);
 
 #endif

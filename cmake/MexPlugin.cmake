@@ -161,7 +161,7 @@ endfunction()
 function(add_mex_kernel name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC mex_base PRIVATE mex_shipped_options)
+  target_link_libraries(${name} PUBLIC base PRIVATE mex_shipped_options)
 endfunction()
 
 function(add_mex_plugin name)

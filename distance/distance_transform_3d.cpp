@@ -103,7 +103,7 @@ private:
     }
 
     std::int64_t bound_;
-    kernelkit::PageBlock block_;
+    base::PageBlock block_;
     Heap heap_;
 };
 
@@ -114,7 +114,7 @@ class Scratch {
 public:
     Scratch(std::size_t voxels, std::int64_t heap_bound)
         : heap_(heap_bound), state_(voxels, voxels) {
-        kernelkit::advise_huge_pages(state_.data(), voxels);
+        base::advise_huge_pages(state_.data(), voxels);
     }
 
     unsigned char* state() const { return static_cast<unsigned char*>(state_.data()); }
@@ -122,7 +122,7 @@ public:
 
 private:
     MarchHeap<TDistance> heap_;
-    kernelkit::PageBlock state_;
+    base::PageBlock state_;
 };
 
 // The first-order update of a voxel from its final face neighbours: the larger
@@ -335,15 +335,15 @@ Frame FrameOf(const double* spacing) {
 
 template <class TVoxel, class TDistance>
 bool DistanceTransform3DSpaced(const TVoxel* volume, TDistance* distance, const int* dims,
-                               const TDistance* spacing, kernelkit::InterruptQuery interrupt) {
+                               const TDistance* spacing, base::InterruptQuery interrupt) {
     const std::int64_t d0 = dims[0], d1 = dims[1], d2 = dims[2];
     if (d0 < 3 || d1 < 3 || d2 < 3) return true;  // no interior voxel
-    const std::size_t n = kernelkit::addressable_count(sizeof(TDistance), d0, d1, d2);
+    const std::size_t n = base::addressable_count(sizeof(TDistance), d0, d1, d2);
     const Geometry g{d0, d1, d2, {1, d0, d0 * d1}};
 
-    kernelkit::advise_huge_pages(distance, n * sizeof(TDistance));
+    base::advise_huge_pages(distance, n * sizeof(TDistance));
     const Frame f = FrameOf(spacing);
-    return kernelkit::with_interrupt_poll(interrupt, kPollPeriod, [&](auto poll) {
+    return base::with_interrupt_poll(interrupt, kPollPeriod, [&](auto poll) {
         return f.equal ? Transform(volume, distance, g, n, UnitMetric{}, f.unit, poll)
                        : Transform(volume, distance, g, n, f.axes, f.unit, poll);
     });
@@ -351,12 +351,12 @@ bool DistanceTransform3DSpaced(const TVoxel* volume, TDistance* distance, const 
 
 template <class TVoxel, class TDistance>
 bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
-                         kernelkit::InterruptQuery interrupt) {
+                         base::InterruptQuery interrupt) {
     return DistanceTransform3DSpaced<TVoxel, TDistance>(volume, distance, dims, nullptr, interrupt);
 }
 
 template bool DistanceTransform3DSpaced<unsigned char, double>(const unsigned char*, double*,
                                                                const int*, const double*,
-                                                               kernelkit::InterruptQuery);
+                                                               base::InterruptQuery);
 template bool DistanceTransform3D<unsigned char, double>(const unsigned char*, double*, const int*,
-                                                         kernelkit::InterruptQuery);
+                                                         base::InterruptQuery);

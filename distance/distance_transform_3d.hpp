@@ -31,7 +31,7 @@
 // Instantiated for unsigned char voxels and double distances only.
 template <class TVoxel, class TDistance>
 bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
-                         kernelkit::InterruptQuery interrupt = nullptr);
+                         base::InterruptQuery interrupt = nullptr);
 
 // The same transform in physical units: spacing holds the voxel's size along d0,
 // d1 and d2, each positive and finite, the largest below 1e100 times the
@@ -48,6 +48,6 @@ bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* d
 template <class TVoxel, class TDistance>
 bool DistanceTransform3DSpaced(const TVoxel* volume, TDistance* distance, const int* dims,
                                const TDistance* spacing,
-                               kernelkit::InterruptQuery interrupt = nullptr);
+                               base::InterruptQuery interrupt = nullptr);
 
 #endif

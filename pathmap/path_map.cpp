@@ -19,8 +19,8 @@ namespace {
 // Expansions between two questions to the interrupt query: a few milliseconds of work.
 constexpr std::int64_t kPollPeriod = std::int64_t{1} << 14;
 
-using kernelkit::ScratchAllocator;
-using kernelkit::ScratchArray;
+using base::ScratchAllocator;
+using base::ScratchArray;
 
 // Per pixel: kUnreached, kExpanded or position + 1 in the active list. Positions
 // stay below 2^31 (ActiveList's largest capacity), so 32 bits hold them for any image.
@@ -66,7 +66,7 @@ public:
           filledTo_(filledFrom_) {
         // The wavefront reads the grid in many columns at once, each a base page or
         // more from the next.
-        kernelkit::advise_huge_pages(cells_.get(),
+        base::advise_huge_pages(cells_.get(),
                                      static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
         Fill(filledFrom_);
     }
@@ -366,14 +366,14 @@ private:
 
 bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
                     std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
-                    const kernelkit::ScratchAllocator& scratch,
-                    kernelkit::InterruptQuery interrupt) {
+                    const base::ScratchAllocator& scratch,
+                    base::InterruptQuery interrupt) {
     const auto pixels =
-        static_cast<std::int64_t>(kernelkit::addressable_count(sizeof(double), rows, cols));
+        static_cast<std::int64_t>(base::addressable_count(sizeof(double), rows, cols));
     const std::int64_t limit = ExpansionLimit(radius, pixels);
     if (limit <= 0) return true;  // nothing to expand: the seed's neighbours stay unreached
     Propagation propagation(image, rows, cols, seedX, seedY, limit, dx, dy, scratch);
     const Entry seed = propagation.EntryOf(seedX, seedY);
-    return kernelkit::with_interrupt_poll(
+    return base::with_interrupt_poll(
         interrupt, kPollPeriod, [&](auto poll) { return propagation.Run(seed, limit, poll); });
 }

@@ -46,7 +46,7 @@ std::int64_t ExpansionLimit(double radius, std::int64_t pixels);
 // Returns true when the propagation is complete.
 bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
                     std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
-                    const kernelkit::ScratchAllocator& scratch,
-                    kernelkit::InterruptQuery interrupt = nullptr);
+                    const base::ScratchAllocator& scratch,
+                    base::InterruptQuery interrupt = nullptr);
 
 #endif

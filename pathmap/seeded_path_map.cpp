@@ -11,7 +11,7 @@ namespace {
 constexpr const char* kName = "seeded_path_map";
 constexpr double kDefaultRadius = 10000.0;
 
-const kernelkit::ScratchAllocator kHostScratch{&mexgate::host_calloc, &mxFree};
+const base::ScratchAllocator kHostScratch{&mexgate::host_calloc, &mxFree};
 
 // The image: a real, full 2-D double matrix; its two dimensions.
 constexpr auto kImage =

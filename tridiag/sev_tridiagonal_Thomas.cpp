@@ -81,9 +81,9 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
 
     std::uint64_t unasked = 0;
     for (int k = slots; k < kFactors; ++k) unasked += sizes[k];
-    const kernelkit::ScratchArray<double> scratch(kernelkit::kProcessHeap, unasked);
+    const base::ScratchArray<double> scratch(base::kProcessHeap, unasked);
     // The array holds `unasked` doubles, so their bytes fit in size_t.
-    kernelkit::advise_huge_pages(scratch.get(), static_cast<std::size_t>(unasked) * sizeof(double));
+    base::advise_huge_pages(scratch.get(), static_cast<std::size_t>(unasked) * sizeof(double));
     double* next = scratch.get();
     for (int k = slots; k < kFactors; ++k) {
         factors[k] = next;

@@ -63,18 +63,18 @@ template <class Poll>
 
 bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, const double* c,
                                           double* l, double* d, double* u, std::uint64_t n,
-                                          kernelkit::InterruptQuery interrupt) {
+                                          base::InterruptQuery interrupt) {
     if (n == 0) return true;
-    kernelkit::require_addressable(sizeof(double), n);
-    return kernelkit::with_interrupt_poll(
+    base::require_addressable(sizeof(double), n);
+    return base::with_interrupt_poll(
         interrupt, kPollPeriod, [&](auto poll) { return Decompose(a, b, c, l, d, u, n, poll); });
 }
 
 bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
                                      const double* f, double* x, std::uint64_t n,
-                                     kernelkit::InterruptQuery interrupt) {
+                                     base::InterruptQuery interrupt) {
     if (n == 0) return true;
-    kernelkit::require_addressable(sizeof(double), n);
-    return kernelkit::with_interrupt_poll(interrupt, kPollPeriod,
+    base::require_addressable(sizeof(double), n);
+    return base::with_interrupt_poll(interrupt, kPollPeriod,
                                           [&](auto poll) { return Solve(l, d, u, f, x, n, poll); });
 }

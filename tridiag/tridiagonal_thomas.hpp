@@ -25,7 +25,7 @@
 //   u: n - 1 doubles; on exit U(k, k+1), a copy of b.
 bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, const double* c,
                                           double* l, double* d, double* u, std::uint64_t n,
-                                          kernelkit::InterruptQuery interrupt = nullptr);
+                                          base::InterruptQuery interrupt = nullptr);
 
 // Solves L*U*x = f with the factors above, by forward substitution into x, then
 // back substitution over it; no memory besides x. For n = 1, l and u are not read.
@@ -36,6 +36,6 @@ bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, cons
 //   x: n doubles; on exit the solution (the forward substitution's values on the way).
 bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
                                      const double* f, double* x, std::uint64_t n,
-                                     kernelkit::InterruptQuery interrupt = nullptr);
+                                     base::InterruptQuery interrupt = nullptr);
 
 #endif

@@ -11,9 +11,9 @@
 
 namespace {
 
-using kernelkit::PageBlock;
-using kernelkit::ScratchAllocator;
-using kernelkit::ScratchArray;
+using base::PageBlock;
+using base::ScratchAllocator;
+using base::ScratchArray;
 
 // An allocator that records what it is asked, and refuses when told to.
 struct Ledger {
@@ -63,7 +63,7 @@ TEST_F(ScratchArrayTest, NoElementsAsksNothing) {
 // The first count whose bytes no array can have (on a 32-bit platform a count that
 // a large system of equations reaches): refused, not cut short to a smaller block.
 TEST_F(ScratchArrayTest, CountPastTheLargestArrayIsRefusedBeforeAnyRequest) {
-    const std::uint64_t past = kernelkit::kMostArrayBytes / sizeof(double) + 1;
+    const std::uint64_t past = base::kMostArrayBytes / sizeof(double) + 1;
     EXPECT_THROW((ScratchArray<double>(kLedger, past)), std::bad_alloc);
     EXPECT_TRUE(ledger.counts.empty());
 }
@@ -71,8 +71,8 @@ TEST_F(ScratchArrayTest, CountPastTheLargestArrayIsRefusedBeforeAnyRequest) {
 // The count of an array's dimensions, up to the largest array and not one element
 // more, whatever the product would be in 64 bits.
 TEST(AddressableCount, CountsUpToTheLargestArrayAndRefusesPastIt) {
-    using kernelkit::addressable_count;
-    constexpr std::uint64_t most = kernelkit::kMostArrayBytes;
+    using base::addressable_count;
+    constexpr std::uint64_t most = base::kMostArrayBytes;
     EXPECT_EQ(addressable_count(8, 3, 4, 5), 60u);
     EXPECT_EQ(addressable_count(1, most), most);
     EXPECT_EQ(addressable_count(8, most / 8), most / 8);
@@ -95,7 +95,7 @@ TEST_F(ScratchArrayTest, RefusalPassesThroughWithNothingToRelease) {
 
 // Blocks of count * size bytes, which the sanitized build checks.
 TEST(ProcessHeapScratch, GivesWholeArrays) {
-    const ScratchArray<double> a(kernelkit::kProcessHeap, 1000);
+    const ScratchArray<double> a(base::kProcessHeap, 1000);
     for (int i = 0; i < 1000; ++i) a[i] = i;
     EXPECT_EQ(a[999], 999.0);
 }

@@ -26,7 +26,7 @@ struct Volume {
 };
 
 std::vector<std::uint8_t> Detect(const Volume& vol, int label,
-                                 kernelkit::InterruptQuery interrupt = nullptr) {
+                                 base::InterruptQuery interrupt = nullptr) {
     std::vector<std::uint8_t> mask(vol.v.size(), 0);
     EXPECT_TRUE(BinaryBoundaryDetection(vol.v.data(), vol.d0, vol.d1, vol.d2, label, mask.data(),
                                         interrupt));
@@ -129,7 +129,7 @@ TEST(BinaryBoundaryDetection, MatchesReferenceOnRandomVolumes) {
         const int levels = trial % 2 ? 2 : 4;  // binary, and a few labels
         for (auto& b : vol.v) b = static_cast<std::uint8_t>(rng() % levels);
         const int label = static_cast<int>(rng() % levels);
-        const kernelkit::InterruptQuery interrupt = trial % 4 < 2 ? &NeverInterrupted : nullptr;
+        const base::InterruptQuery interrupt = trial % 4 < 2 ? &NeverInterrupted : nullptr;
         ASSERT_EQ(Detect(vol, label, interrupt), Reference(vol, label))
             << vol.d0 << "x" << vol.d1 << "x" << vol.d2 << " label " << label;
     }

@@ -28,7 +28,7 @@
 // The earlier commit's kernel, built with its names prefixed (CMakeLists.txt here).
 template <class TVoxel, class TDistance>
 bool EarlierDistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
-                                kernelkit::InterruptQuery interrupt);
+                                base::InterruptQuery interrupt);
 #endif
 
 namespace {

@@ -34,7 +34,7 @@ struct Volume {
     }
 };
 
-std::vector<double> Transform(const Volume& vol, kernelkit::InterruptQuery interrupt = nullptr) {
+std::vector<double> Transform(const Volume& vol, base::InterruptQuery interrupt = nullptr) {
     std::vector<double> d(vol.v.size(), kUntouched);
     const bool complete =
         DistanceTransform3D<unsigned char, double>(vol.v.data(), d.data(), vol.dims, interrupt);
@@ -272,7 +272,7 @@ TEST(DistanceTransform, MatchesTheReferenceOnRandomVolumes) {
 // ---- With a voxel spacing ----
 
 std::vector<double> Spaced(const Volume& vol, const double (&spacing)[3],
-                           kernelkit::InterruptQuery interrupt = nullptr) {
+                           base::InterruptQuery interrupt = nullptr) {
     std::vector<double> d(vol.v.size(), kUntouched);
     const bool complete = DistanceTransform3DSpaced<unsigned char, double>(
         vol.v.data(), d.data(), vol.dims, spacing, interrupt);

@@ -18,7 +18,7 @@ namespace mexgate {
 
 // The host's interrupt query, or null when the host offers none. Looked up at
 // each call: plug-ins keep nothing between calls.
-kernelkit::InterruptQuery host_interrupt_query();
+base::InterruptQuery host_interrupt_query();
 
 // The error that a call ends with, copied out of the exception that carried it.
 struct PendingError {

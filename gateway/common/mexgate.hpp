@@ -8,7 +8,7 @@
 // No C++ exception leaves mexFunction (GNU Octave aborts when one does), except
 // the host's own way of ending a call.
 //
-// gateway/ puts everything of its own in namespace mexgate (base/: kernelkit), and a file's own
+// gateway/ puts everything of its own in namespace mexgate (base/: base), and a file's own
 // helpers in an unnamed namespace; only what the host interface fixes is global
 // (mex.h's declarations, mexFunction, mxArray_tag). Functions are snake_case,
 // types CamelCase, constants kName; the host's mx*/mex* names are its own.

@@ -36,8 +36,8 @@ void* look_up() {
 
 }  // namespace
 
-kernelkit::InterruptQuery mexgate::host_interrupt_query() {
-    return reinterpret_cast<kernelkit::InterruptQuery>(look_up());
+base::InterruptQuery mexgate::host_interrupt_query() {
+    return reinterpret_cast<base::InterruptQuery>(look_up());
 }
 
 // MATLAB takes the outputs as they are.

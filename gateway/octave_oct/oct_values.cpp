@@ -229,7 +229,7 @@ mxArray_tag* created(const dim_vector& dv) {
     std::unique_ptr<T, Deallocate<T>> block(std::allocator<T>().allocate(count),
                                             Deallocate<T>{count});
     const std::size_t bytes = count * sizeof(T);
-    if (bytes >= kHugePageOutput) kernelkit::advise_huge_pages(block.get(), bytes);
+    if (bytes >= kHugePageOutput) base::advise_huge_pages(block.get(), bytes);
     std::memset(static_cast<void*>(block.get()), 0, bytes);
     const typename Kind::Typed typed(Array<T>(block.get(), dv));
     static_cast<void>(block.release());  // the array's now

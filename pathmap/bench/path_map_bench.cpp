@@ -82,7 +82,7 @@ struct Steps {
 volatile bool interrupt_pending = false;
 bool InterruptPending() { return interrupt_pending; }
 
-void Propagate(const Image& image, Steps& out, kernelkit::InterruptQuery interrupt) {
+void Propagate(const Image& image, Steps& out, base::InterruptQuery interrupt) {
     fSeededPathMap(image.values.data(), image.rows, image.cols, image.seedX(), image.seedY(),
                    kDefaultRadius, out.dx.data(), out.dy.data(), kHeapScratch, interrupt);
 }

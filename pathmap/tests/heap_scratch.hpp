@@ -15,6 +15,6 @@ inline void* HeapAllocate(std::size_t count, std::size_t size) {
 
 inline void HeapRelease(void* block) { std::free(block); }
 
-inline constexpr kernelkit::ScratchAllocator kHeapScratch{&HeapAllocate, &HeapRelease};
+inline constexpr base::ScratchAllocator kHeapScratch{&HeapAllocate, &HeapRelease};
 
 #endif

@@ -205,7 +205,7 @@ void CountingRelease(void* block) {
     HeapRelease(block);
 }
 
-constexpr kernelkit::ScratchAllocator kCountingScratch{&CountingAllocate, &CountingRelease};
+constexpr base::ScratchAllocator kCountingScratch{&CountingAllocate, &CountingRelease};
 
 // A front of about 1200 entries: the list grows several times.
 TEST(FastScratch, EveryBlockReleasedAlsoWhenAnAllocationFails) {
@@ -247,7 +247,7 @@ void MapRelease(void* block) {
     gMappings.erase(block);
 }
 
-constexpr kernelkit::ScratchAllocator kMappedScratch{&MapAllocate, &MapRelease};
+constexpr base::ScratchAllocator kMappedScratch{&MapAllocate, &MapRelease};
 
 template <class T>
 struct Mapped {

@@ -63,7 +63,7 @@ void* GuardedBlock(std::size_t bytes) {
 void* GuardedAllocate(std::size_t count, std::size_t size) { return GuardedBlock(count * size); }
 // Each case's process ends after its one call: nothing is given back.
 void Keep(void*) {}
-constexpr kernelkit::ScratchAllocator kGuarded{&GuardedAllocate, &Keep};
+constexpr base::ScratchAllocator kGuarded{&GuardedAllocate, &Keep};
 
 // One page of a caller's array, whatever its size claims to be.
 template <class T>

@@ -23,7 +23,7 @@ struct Factors {
 };
 
 Factors Decompose(const Vec& a, const Vec& b, const Vec& c,
-                  kernelkit::InterruptQuery interrupt = nullptr) {
+                  base::InterruptQuery interrupt = nullptr) {
     const std::size_t n = a.size();
     Factors f{Vec(OffDiagonal(n)), Vec(n), Vec(OffDiagonal(n))};
     EXPECT_TRUE(sev_tridiagonal_Thomas_decomposition(a.data(), b.data(), c.data(), f.l.data(),
@@ -31,7 +31,7 @@ Factors Decompose(const Vec& a, const Vec& b, const Vec& c,
     return f;
 }
 
-Vec Solve(const Factors& f, const Vec& rhs, kernelkit::InterruptQuery interrupt = nullptr) {
+Vec Solve(const Factors& f, const Vec& rhs, base::InterruptQuery interrupt = nullptr) {
     Vec x(rhs.size());
     EXPECT_TRUE(sev_tridiagonal_Thomas_solution(f.l.data(), f.d.data(), f.u.data(), rhs.data(),
                                                 x.data(), rhs.size(), interrupt));
@@ -157,7 +157,7 @@ TEST(ThomasKernel, MatchesTheRecurrencesBitForBit) {
         Vec b = Random(rng, n - 1, -2, 2), c = Random(rng, n - 1, -2, 2);
         const Vec f = Random(rng, n, -10, 10);
         if (trial % 50 == 0 && n > 2) b[n / 2] = c[n / 2] = 0;  // splits the system
-        const kernelkit::InterruptQuery interrupt = trial % 2 ? &NeverInterrupted : nullptr;
+        const base::InterruptQuery interrupt = trial % 2 ? &NeverInterrupted : nullptr;
         const Factors got = Decompose(a, b, c, interrupt), want = OracleDecompose(a, b, c);
         ASSERT_EQ(Bits(got.l), Bits(want.l)) << "n " << n;
         ASSERT_EQ(Bits(got.d), Bits(want.d)) << "n " << n;
