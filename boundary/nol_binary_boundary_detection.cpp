@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "binary_boundary_detection.hpp"
+#include "gateway.hpp"
 #include "mex.h"
-#include "mexgate.hpp"
 
 namespace {
 
@@ -21,9 +21,9 @@ std::int32_t LabelFrom(double value) {
 // char array that is neither sparse nor empty. Hosts cannot read a scalar out of
 // other classes, and of a sparse array they read the first nonzero element.
 constexpr auto kLabel =
-    mexgate::InputRule("badLabel")
-        .of_classes(mexgate::kNumericClasses | mexgate::class_set(mxLOGICAL_CLASS) |
-                        mexgate::class_set(mxCHAR_CLASS),
+    gateway::InputRule("badLabel")
+        .of_classes(gateway::kNumericClasses | gateway::class_set(mxLOGICAL_CLASS) |
+                        gateway::class_set(mxCHAR_CLASS),
                     "The label must be numeric, logical or char.")
         .full("The label must not be sparse.")
         .not_empty("The label must not be empty.");
@@ -31,29 +31,29 @@ constexpr auto kLabel =
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    mexgate::run(kName, [&] {
+    gateway::run(kName, [&] {
         if (nrhs < 1) {
-            mexgate::fail("usage",
+            gateway::fail("usage",
                           "Usage: B = nol_binary_boundary_detection(V) or "
                           "B = nol_binary_boundary_detection(V, label).");
         }
-        if (nlhs > 1) mexgate::fail("outputCount", "Too many outputs: there is one, B.");
+        if (nlhs > 1) gateway::fail("outputCount", "Too many outputs: there is one, B.");
         const mxArray* input = prhs[0];
         if (!mxIsClass(input, "uint8")) {
-            mexgate::fail("notUint8", "Input binary image must be of uint8.");
+            gateway::fail("notUint8", "Input binary image must be of uint8.");
         }
         if (mxGetNumberOfDimensions_700(input) != 3) {
-            mexgate::fail("not3D", "Input data must be 3-dimensional.");
+            gateway::fail("not3D", "Input data must be 3-dimensional.");
         }
         const int* dims = mxGetDimensions_700(input);
-        const auto* volume = mexgate::input_elements<std::uint8_t>(input);
+        const auto* volume = gateway::input_elements<std::uint8_t>(input);
         const std::int32_t label =
-            nrhs >= 2 ? LabelFrom(mexgate::scalar_input(prhs[1], kLabel)) : 0;
+            nrhs >= 2 ? LabelFrom(gateway::scalar_input(prhs[1], kLabel)) : 0;
 
         plhs[0] = mxCreateNumericArray_700(3, dims, mxUINT8_CLASS, mxREAL);
-        mexgate::host_outputs_made(plhs, 1);
+        gateway::host_outputs_made(plhs, 1);
         auto* mask = reinterpret_cast<std::uint8_t*>(mxGetPr(plhs[0]));
-        mexgate::call_kernel(BinaryBoundaryDetection, volume, dims[0], dims[1], dims[2], label,
+        gateway::call_kernel(BinaryBoundaryDetection, volume, dims[0], dims[1], dims[2], label,
                              mask);
     });
 }

@@ -27,7 +27,7 @@ file(WRITE ${OUTPUT}.part
 #pragma GCC visibility push(default)
 DEFUN_DLD(${NAME}, args, nargout,
           \"${doc}\\n\") {
-    return mexgate::oct::call(\"${NAME}\", args, nargout);
+    return gateway::oct::call(\"${NAME}\", args, nargout);
 }
 #pragma GCC visibility pop
 ")

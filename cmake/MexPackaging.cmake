@@ -112,8 +112,8 @@ endfunction()
 # The sources of the .oct flavour's host layer, relative to the source tree, as
 # its target lists them (gateway/CMakeLists.txt).
 function(_mex_octave_host_sources out)
-  get_target_property(sources mex_gateway_octave_oct SOURCES)
-  get_target_property(dir mex_gateway_octave_oct SOURCE_DIR)
+  get_target_property(sources gateway_octave_oct SOURCES)
+  get_target_property(dir gateway_octave_oct SOURCE_DIR)
   set(relative)
   foreach(src ${sources})
     get_filename_component(src ${src} ABSOLUTE BASE_DIR ${dir})

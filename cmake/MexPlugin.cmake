@@ -105,7 +105,7 @@ function(mex_add_octave_function name help outdir)
   add_dependencies(octave_functions ${name}_defun)
   add_library(${name}_oct MODULE ${defun} ${ARGN})
   add_dependencies(${name}_oct ${name}_defun)
-  target_link_libraries(${name}_oct PRIVATE mex_gateway_octave_oct mex_shipped_options)
+  target_link_libraries(${name}_oct PRIVATE gateway_octave_oct mex_shipped_options)
   target_link_directories(${name}_oct PRIVATE ${MEX_OCTAVE_LIB_DIR})
   target_link_libraries(${name}_oct PRIVATE octinterp octave)
   set_target_properties(${name}_oct PROPERTIES
@@ -124,7 +124,7 @@ function(_mex_flavour target name suffix outdir help)
     # No run path into the build tree: the built file is the one that ships, and
     # hosts load libmx/libmex themselves before any plug-in.
     SKIP_BUILD_RPATH ON)
-  target_link_libraries(${target} PRIVATE mex_gateway mex_shipped_options)
+  target_link_libraries(${target} PRIVATE gateway mex_shipped_options)
   # mexFunction alone, under its plain name; on Windows by name and as ordinal 1.
   _mex_export_alone(${target} ${MEX_MEXFUNCTION_EXPORTS})
   if(NOT APPLE AND NOT WIN32)
@@ -175,12 +175,12 @@ function(add_mex_plugin name)
   add_dependencies(matlab_plugins ${name}_matlab)
 
   add_library(${name}_matlab MODULE ${P_SOURCES})
-  target_link_libraries(${name}_matlab PRIVATE ${P_LIBS} mex_gateway_matlab ${MEX_MATLAB_LIBS})
+  target_link_libraries(${name}_matlab PRIVATE ${P_LIBS} gateway_matlab ${MEX_MATLAB_LIBS})
   _mex_flavour(${name}_matlab ${name} ${MEX_MATLAB_SUFFIX} ${MEX_MATLAB_OUTPUT_DIR} ${help})
 
   if(MEX_HAVE_OCTAVE)
     add_library(${name}_octave MODULE ${P_SOURCES})
-    target_link_libraries(${name}_octave PRIVATE ${P_LIBS} mex_gateway_octave_mex)
+    target_link_libraries(${name}_octave PRIVATE ${P_LIBS} gateway_octave_mex)
     target_link_directories(${name}_octave PRIVATE ${MEX_OCTAVE_LIB_DIR})
     target_link_libraries(${name}_octave PRIVATE octinterp octave)
     _mex_flavour(${name}_octave ${name} .mex ${MEX_OCTAVE_MEX_DIR} ${help})

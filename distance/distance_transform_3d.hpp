@@ -47,7 +47,6 @@ bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* d
 // A null spacing is 1 on every axis.
 template <class TVoxel, class TDistance>
 bool DistanceTransform3DSpaced(const TVoxel* volume, TDistance* distance, const int* dims,
-                               const TDistance* spacing,
-                               base::InterruptQuery interrupt = nullptr);
+                               const TDistance* spacing, base::InterruptQuery interrupt = nullptr);
 
 #endif

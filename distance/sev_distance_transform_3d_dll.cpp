@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "distance_transform_3d.hpp"
+#include "gateway.hpp"
 #include "mex.h"
-#include "mexgate.hpp"
 
 namespace {
 
@@ -13,8 +13,8 @@ constexpr const char* kName = "sev_distance_transform_3d_dll";
 
 // The spacing: a real, full double array of 1 or 3 elements.
 constexpr auto kSpacing =
-    mexgate::InputRule("badSpacing")
-        .of_classes(mexgate::class_set(mxDOUBLE_CLASS), "The spacing must be of class double.")
+    gateway::InputRule("badSpacing")
+        .of_classes(gateway::class_set(mxDOUBLE_CLASS), "The spacing must be of class double.")
         .real("The spacing must be real.")
         .full("The spacing must not be sparse.");
 
@@ -26,21 +26,21 @@ constexpr double kWidestRatio = 1e100;
 // each; refuses any that is not positive and finite, and spacings too far apart
 // for the march's arithmetic.
 void SpacingFrom(const mxArray* input, double (&spacing)[3]) {
-    mexgate::require(input, kSpacing);
-    const std::uint64_t count = mexgate::element_count(input);
+    gateway::require(input, kSpacing);
+    const std::uint64_t count = gateway::element_count(input);
     if (count != 1 && count != 3) {
-        mexgate::fail("badSpacing", "The spacing must have 1 or 3 elements.");
+        gateway::fail("badSpacing", "The spacing must have 1 or 3 elements.");
     }
-    const double* values = mexgate::input_elements<double>(input);
+    const double* values = gateway::input_elements<double>(input);
     for (int x = 0; x < 3; ++x) spacing[x] = values[count == 3 ? x : 0];
     for (const double s : spacing) {
         if (!(s > 0.0 && std::isfinite(s))) {
-            mexgate::fail("badSpacing", "The spacing must be positive and finite.");
+            gateway::fail("badSpacing", "The spacing must be positive and finite.");
         }
     }
     const auto [finest, coarsest] = std::minmax({spacing[0], spacing[1], spacing[2]});
     if (!(coarsest < kWidestRatio * finest)) {
-        mexgate::fail("badSpacing",
+        gateway::fail("badSpacing",
                       "The spacings must lie within a factor of 1e100 of each other.");
     }
 }
@@ -48,31 +48,31 @@ void SpacingFrom(const mxArray* input, double (&spacing)[3]) {
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    mexgate::run(kName, [&] {
+    gateway::run(kName, [&] {
         if (nrhs != 1 && nrhs != 2) {
-            mexgate::fail("usage", "Syntax: D = sev_distance_transform_3d_dll(BW)");
+            gateway::fail("usage", "Syntax: D = sev_distance_transform_3d_dll(BW)");
         }
-        if (nlhs > 1) mexgate::fail("outputCount", "Too many outputs: there is one, D.");
+        if (nlhs > 1) gateway::fail("outputCount", "Too many outputs: there is one, D.");
         const mxArray* input = prhs[0];
         if (mxGetNumberOfDimensions_700(input) != 3) {
-            mexgate::fail("not3D", "The input matrix must be of 3D!");
+            gateway::fail("not3D", "The input matrix must be of 3D!");
         }
         if (mxGetClassID(input) != mxUINT8_CLASS) {
-            mexgate::fail("notUint8", "The input matrix must be of type UINT8!");
+            gateway::fail("notUint8", "The input matrix must be of type UINT8!");
         }
         const int* dims = mxGetDimensions_700(input);
         double spacing[3];
         if (nrhs == 2) SpacingFrom(prhs[1], spacing);
-        const auto* volume = mexgate::input_elements<unsigned char>(input);
+        const auto* volume = gateway::input_elements<unsigned char>(input);
 
         plhs[0] = mxCreateNumericArray_700(3, dims, mxDOUBLE_CLASS, mxREAL);
-        mexgate::host_outputs_made(plhs, 1);
+        gateway::host_outputs_made(plhs, 1);
         double* distance = mxGetPr(plhs[0]);
         if (nrhs == 1) {
-            mexgate::call_kernel(DistanceTransform3D<unsigned char, double>, volume, distance,
+            gateway::call_kernel(DistanceTransform3D<unsigned char, double>, volume, distance,
                                  dims);
         } else {
-            mexgate::call_kernel(DistanceTransform3DSpaced<unsigned char, double>, volume, distance,
+            gateway::call_kernel(DistanceTransform3DSpaced<unsigned char, double>, volume, distance,
                                  dims, static_cast<const double*>(spacing));
         }
     });

@@ -67,7 +67,7 @@ public:
         // The wavefront reads the grid in many columns at once, each a base page or
         // more from the next.
         base::advise_huge_pages(cells_.get(),
-                                     static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
+                                static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
         Fill(filledFrom_);
     }
 
@@ -366,14 +366,13 @@ private:
 
 bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
                     std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
-                    const base::ScratchAllocator& scratch,
-                    base::InterruptQuery interrupt) {
+                    const base::ScratchAllocator& scratch, base::InterruptQuery interrupt) {
     const auto pixels =
         static_cast<std::int64_t>(base::addressable_count(sizeof(double), rows, cols));
     const std::int64_t limit = ExpansionLimit(radius, pixels);
     if (limit <= 0) return true;  // nothing to expand: the seed's neighbours stay unreached
     Propagation propagation(image, rows, cols, seedX, seedY, limit, dx, dy, scratch);
     const Entry seed = propagation.EntryOf(seedX, seedY);
-    return base::with_interrupt_poll(
-        interrupt, kPollPeriod, [&](auto poll) { return propagation.Run(seed, limit, poll); });
+    return base::with_interrupt_poll(interrupt, kPollPeriod,
+                                     [&](auto poll) { return propagation.Run(seed, limit, poll); });
 }

@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "gateway.hpp"
 #include "mex.h"
-#include "mexgate.hpp"
 #include "path_map.hpp"
 
 namespace {
@@ -11,36 +11,36 @@ namespace {
 constexpr const char* kName = "seeded_path_map";
 constexpr double kDefaultRadius = 10000.0;
 
-const base::ScratchAllocator kHostScratch{&mexgate::host_calloc, &mxFree};
+const base::ScratchAllocator kHostScratch{&gateway::host_calloc, &mxFree};
 
 // The image: a real, full 2-D double matrix; its two dimensions.
 constexpr auto kImage =
-    mexgate::InputRule("badImage")
-        .of_classes(mexgate::class_set(mxDOUBLE_CLASS), "The image I must be of class double.")
+    gateway::InputRule("badImage")
+        .of_classes(gateway::class_set(mxDOUBLE_CLASS), "The image I must be of class double.")
         .real("The image I must be real.")
         .full("The image I must not be sparse.");
 
 const int* ImageDimensions(const mxArray* image) {
-    mexgate::require(image, kImage);
+    gateway::require(image, kImage);
     if (mxGetNumberOfDimensions_700(image) != 2) {
-        mexgate::fail("badImage", "The image I must be 2-D.");
+        gateway::fail("badImage", "The image I must be 2-D.");
     }
     return mxGetDimensions_700(image);
 }
 
 // x, y and r: the first element of a real, numeric, full array that is not empty.
-constexpr auto kX = mexgate::InputRule("badX")
-                        .of_classes(mexgate::kNumericClasses, "x must be numeric.")
+constexpr auto kX = gateway::InputRule("badX")
+                        .of_classes(gateway::kNumericClasses, "x must be numeric.")
                         .real("x must be real.")
                         .full("x must not be sparse.")
                         .not_empty("x must not be empty.");
-constexpr auto kY = mexgate::InputRule("badY")
-                        .of_classes(mexgate::kNumericClasses, "y must be numeric.")
+constexpr auto kY = gateway::InputRule("badY")
+                        .of_classes(gateway::kNumericClasses, "y must be numeric.")
                         .real("y must be real.")
                         .full("y must not be sparse.")
                         .not_empty("y must not be empty.");
-constexpr auto kRadius = mexgate::InputRule("badRadius")
-                             .of_classes(mexgate::kNumericClasses, "r must be numeric.")
+constexpr auto kRadius = gateway::InputRule("badRadius")
+                             .of_classes(gateway::kNumericClasses, "r must be numeric.")
                              .real("r must be real.")
                              .full("r must not be sparse.")
                              .not_empty("r must not be empty.");
@@ -49,7 +49,7 @@ constexpr auto kRadius = mexgate::InputRule("badRadius")
 // that names no pixel of a side of `size` pixels (NaN included).
 std::int64_t IndexInside(double coordinate, std::int64_t size) {
     if (!(coordinate >= 1.0 && coordinate < static_cast<double>(size) + 1.0)) {
-        mexgate::fail("seedOutside", "The seed (x, y) must lie inside the image.");
+        gateway::fail("seedOutside", "The seed (x, y) must lie inside the image.");
     }
     return static_cast<std::int64_t>(coordinate) - 1;
 }
@@ -57,16 +57,16 @@ std::int64_t IndexInside(double coordinate, std::int64_t size) {
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    mexgate::run(kName, [&] {
-        if (nrhs <= 2) mexgate::fail("tooFewInputs", "At least 3 input arguments required.");
-        if (nlhs != 2) mexgate::fail("outputCount", "Exactly two ouput arguments required.");
+    gateway::run(kName, [&] {
+        if (nrhs <= 2) gateway::fail("tooFewInputs", "At least 3 input arguments required.");
+        if (nlhs != 2) gateway::fail("outputCount", "Exactly two ouput arguments required.");
 
         const mxArray* image = prhs[0];
         const int* dims = ImageDimensions(image);
-        const double x = mexgate::scalar_input(prhs[1], kX);
-        const double y = mexgate::scalar_input(prhs[2], kY);
-        const double radius = nrhs >= 4 ? mexgate::scalar_input(prhs[3], kRadius) : kDefaultRadius;
-        if (std::isnan(radius)) mexgate::fail("nanRadius", "r must not be NaN.");
+        const double x = gateway::scalar_input(prhs[1], kX);
+        const double y = gateway::scalar_input(prhs[2], kY);
+        const double radius = nrhs >= 4 ? gateway::scalar_input(prhs[3], kRadius) : kDefaultRadius;
+        if (std::isnan(radius)) gateway::fail("nanRadius", "r must not be NaN.");
 
         // 64-bit sizes and coordinates: images wider or taller than 32767 pixels work.
         const std::int64_t rows = dims[0];
@@ -77,11 +77,11 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
         plhs[0] = mxCreateNumericArray_700(2, dims, mxINT8_CLASS, mxREAL);
         plhs[1] = mxCreateNumericArray_700(2, dims, mxINT8_CLASS, mxREAL);
-        mexgate::host_outputs_made(plhs, 2);
+        gateway::host_outputs_made(plhs, 2);
         auto* dx = static_cast<std::int8_t*>(mxGetData(plhs[0]));
         auto* dy = static_cast<std::int8_t*>(mxGetData(plhs[1]));
-        const auto* pixels = mexgate::input_elements<double>(image);
-        mexgate::call_kernel(fSeededPathMap, pixels, rows, cols, seedX, seedY, radius, dx, dy,
+        const auto* pixels = gateway::input_elements<double>(image);
+        gateway::call_kernel(fSeededPathMap, pixels, rows, cols, seedX, seedY, radius, dx, dy,
                              kHostScratch);
     });
 }

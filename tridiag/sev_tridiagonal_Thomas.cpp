@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gateway.hpp"
 #include "huge_pages.hpp"
 #include "mex.h"
-#include "mexgate.hpp"
 #include "scratch.hpp"
 #include "tridiagonal_thomas.hpp"
 
@@ -29,24 +29,24 @@ struct Vector {
     std::uint64_t count;
 };
 
-const double* Elements(const Vector& v) { return mexgate::input_elements<double>(v.array); }
+const double* Elements(const Vector& v) { return gateway::input_elements<double>(v.array); }
 
 constexpr auto kRealDouble =
-    mexgate::InputRule("notRealDouble")
-        .of_classes(mexgate::class_set(mxDOUBLE_CLASS), "Inputs must be of class double.")
+    gateway::InputRule("notRealDouble")
+        .of_classes(gateway::class_set(mxDOUBLE_CLASS), "Inputs must be of class double.")
         .real("Inputs must be real.")
         .full("Inputs must not be sparse.");
 
 Vector RealDouble(const mxArray* input) {
-    mexgate::require(input, kRealDouble);
-    const std::uint64_t count = mexgate::element_count(input);
+    gateway::require(input, kRealDouble);
+    const std::uint64_t count = gateway::element_count(input);
     return {input, count};
 }
 
 // The order of the system, from the input that sets it.
 std::uint64_t OrderOf(const Vector& v) {
     if (v.count > kMaxOrder) {
-        mexgate::fail("tooLarge", "The order of the system must be below 2^31.");
+        gateway::fail("tooLarge", "The order of the system must be below 2^31.");
     }
     return v.count;
 }
@@ -69,7 +69,7 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
     const std::uint64_t n = OrderOf(a);
     const std::uint64_t off = OffDiagonal(n);
     if (b.count < off || c.count < off) {
-        mexgate::fail("tooShort", "b and c need at least numel(a) - 1 elements.");
+        gateway::fail("tooShort", "b and c need at least numel(a) - 1 elements.");
     }
 
     constexpr int kFactors = 3;
@@ -77,7 +77,7 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
     const int slots = nlhs < 1 ? 1 : nlhs;
     double* factors[kFactors];
     for (int k = 0; k < slots; ++k) factors[k] = Column(plhs[k], sizes[k]);
-    mexgate::host_outputs_made(plhs, slots);
+    gateway::host_outputs_made(plhs, slots);
 
     std::uint64_t unasked = 0;
     for (int k = slots; k < kFactors; ++k) unasked += sizes[k];
@@ -90,7 +90,7 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
         next += sizes[k];
     }
 
-    mexgate::call_kernel(sev_tridiagonal_Thomas_decomposition, Elements(a), Elements(b),
+    gateway::call_kernel(sev_tridiagonal_Thomas_decomposition, Elements(a), Elements(b),
                          Elements(c), factors[0], factors[1], factors[2], n);
 }
 
@@ -101,12 +101,12 @@ void Solve(mxArray* plhs[], const mxArray* prhs[]) {
     const std::uint64_t n = OrderOf(f);
     const std::uint64_t off = OffDiagonal(n);
     if (d.count < n || l.count < off || u.count < off) {
-        mexgate::fail("tooShort",
+        gateway::fail("tooShort",
                       "d needs at least numel(f) elements, l and u at least numel(f) - 1.");
     }
     double* x = Column(plhs[0], n);
-    mexgate::host_outputs_made(plhs, 1);
-    mexgate::call_kernel(sev_tridiagonal_Thomas_solution, Elements(l), Elements(d), Elements(u),
+    gateway::host_outputs_made(plhs, 1);
+    gateway::call_kernel(sev_tridiagonal_Thomas_solution, Elements(l), Elements(d), Elements(u),
                          Elements(f), x, n);
 }
 
@@ -114,19 +114,19 @@ void Solve(mxArray* plhs[], const mxArray* prhs[]) {
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (nrhs != 3 && nrhs != 4 && nlhs == 0) return;
-    mexgate::run(kName, [&] {
+    gateway::run(kName, [&] {
         if (nrhs == 3) {
             if (nlhs > 3) {
-                mexgate::fail("outputCount",
+                gateway::fail("outputCount",
                               "Too many outputs: the decomposition has three, l, d and u.");
             }
             Decompose(nlhs, plhs, prhs);
         } else if (nrhs == 4) {
             if (nlhs > 1)
-                mexgate::fail("outputCount", "Too many outputs: the solution has one, x.");
+                gateway::fail("outputCount", "Too many outputs: the solution has one, x.");
             Solve(plhs, prhs);
         } else {
-            mexgate::fail("usage", kUsage);
+            gateway::fail("usage", kUsage);
         }
     });
 }

@@ -76,5 +76,5 @@ bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const dou
     if (n == 0) return true;
     base::require_addressable(sizeof(double), n);
     return base::with_interrupt_poll(interrupt, kPollPeriod,
-                                          [&](auto poll) { return Solve(l, d, u, f, x, n, poll); });
+                                     [&](auto poll) { return Solve(l, d, u, f, x, n, poll); });
 }

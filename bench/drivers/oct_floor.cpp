@@ -8,19 +8,19 @@
 // and left unused.
 #include <cstdint>
 
+#include "gateway.hpp"
 #include "mex.h"
-#include "mexgate.hpp"
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    mexgate::run("oct_floor", [&] {
+    gateway::run("oct_floor", [&] {
         constexpr std::uint64_t kMaxDims = 8;
         if (nrhs < 2 || mxGetClassID(prhs[1]) != mxDOUBLE_CLASS ||
-            mexgate::element_count(prhs[1]) > kMaxDims) {
-            mexgate::fail("usage", "Syntax: [A, ...] = oct_floor (prototype, dims, inputs...)");
+            gateway::element_count(prhs[1]) > kMaxDims) {
+            gateway::fail("usage", "Syntax: [A, ...] = oct_floor (prototype, dims, inputs...)");
         }
         for (int k = 2; k < nrhs; ++k) mxGetData(prhs[k]);
 
-        const int ndim = static_cast<int>(mexgate::element_count(prhs[1]));
+        const int ndim = static_cast<int>(gateway::element_count(prhs[1]));
         int dims[kMaxDims];
         for (int k = 0; k < ndim; ++k) dims[k] = static_cast<int>(mxGetPr(prhs[1])[k]);
         const mxClassID id = mxGetClassID(prhs[0]);

@@ -3,15 +3,15 @@
 // (gateway/octave_mex, gateway/octave_oct) and by the test host's stand-in libmx. A dimension above
 // 2^31-1 cannot be passed on, so the array is refused (never truncated), whether or not it has
 // elements. Free of host types, like failure.hpp.
-#ifndef MEXGATE_DIMENSIONS_HPP
-#define MEXGATE_DIMENSIONS_HPP
+#ifndef GATEWAY_DIMENSIONS_HPP
+#define GATEWAY_DIMENSIONS_HPP
 
 #include <climits>
 #include <cstddef>
 
 #include "failure.hpp"
 
-namespace mexgate {
+namespace gateway {
 
 // Refuses (tooLarge) a dimension vector that the 32-bit interface cannot hold.
 template <class Size>
@@ -23,6 +23,6 @@ void require_32_bit_dimensions(const Size* dims, std::size_t count) {
     }
 }
 
-}  // namespace mexgate
+}  // namespace gateway
 
 #endif

@@ -1,13 +1,13 @@
-// A refusal that the entry point's error runner (mexgate.hpp) turns into the
+// A refusal that the entry point's error runner (gateway.hpp) turns into the
 // host error "<plugin>:<mnemonic>", and the refusal of memory, made here alone.
 // Free of host types, so that the Octave flavours' host operations can raise
 // them too.
-#ifndef MEXGATE_FAILURE_HPP
-#define MEXGATE_FAILURE_HPP
+#ifndef GATEWAY_FAILURE_HPP
+#define GATEWAY_FAILURE_HPP
 
 #include <exception>
 
-namespace mexgate {
+namespace gateway {
 
 // Both strings have static storage.
 struct Failure {
@@ -35,6 +35,6 @@ auto or_out_of_memory(HostCall&& call) {
     }
 }
 
-}  // namespace mexgate
+}  // namespace gateway
 
 #endif

@@ -1,5 +1,5 @@
 // What each flavour of a plug-in defines for the entry points' error runner
-// (mexgate.hpp): the host's answer to "has the user interrupted this call?", which
+// (gateway.hpp): the host's answer to "has the user interrupted this call?", which
 // the entry points hand to their kernels, and the host's way of ending a call with
 // an error. They name no host type, so that the Octave flavours can define them.
 // One definition per flavour:
@@ -7,14 +7,14 @@
 //   gateway/octave_mex/host_hooks.cpp   GNU Octave, .mex
 //   gateway/octave_oct/host_hooks.cpp   GNU Octave, .oct
 // (both Octave flavours ask Octave's interrupt flag: octave/octave_interrupt.cpp)
-#ifndef MEXGATE_HOST_HOOKS_HPP
-#define MEXGATE_HOST_HOOKS_HPP
+#ifndef GATEWAY_HOST_HOOKS_HPP
+#define GATEWAY_HOST_HOOKS_HPP
 
 #include "interrupt_poll.hpp"
 
 struct mxArray_tag;  // a host's array, opaque here
 
-namespace mexgate {
+namespace gateway {
 
 // The host's interrupt query, or null when the host offers none. Looked up at
 // each call: plug-ins keep nothing between calls.
@@ -42,6 +42,6 @@ void host_raise(const PendingError& error);
 // error. The others take the outputs as they are: nothing is asked of the host.
 void host_outputs_made(mxArray_tag* const* outputs, int count);
 
-}  // namespace mexgate
+}  // namespace gateway
 
 #endif

@@ -7,8 +7,8 @@
  * one a source gets. Every source of ours finds this one through gateway/common
  * and no host include directory, except gateway/octave_mex, which wants Octave's
  * <mex.h> and has gateway/common on its path for quoted includes alone. */
-#ifndef MEXGATE_MEX_H
-#define MEXGATE_MEX_H
+#ifndef GATEWAY_MEX_H
+#define GATEWAY_MEX_H
 
 #include <stddef.h>
 #ifndef __cplusplus
@@ -45,16 +45,16 @@ typedef enum {
 typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
 
 #if defined(_WIN32)
-#define MEXGATE_EXPORT __declspec(dllexport)
+#define GATEWAY_EXPORT __declspec(dllexport)
 #else
-#define MEXGATE_EXPORT __attribute__((visibility("default")))
+#define GATEWAY_EXPORT __attribute__((visibility("default")))
 #endif
 
 /* The plug-in's one exported symbol. */
-MEXGATE_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+GATEWAY_EXPORT void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 /* libmex: the error call, which does not return: the host ends the call. The
- * error runner (mexgate.hpp) raises every error of a plug-in through its
+ * error runner (gateway.hpp) raises every error of a plug-in through its
  * flavour's hook; the MATLAB flavour's calls this. */
 void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...);
 

@@ -36,14 +36,14 @@ void* look_up() {
 
 }  // namespace
 
-base::InterruptQuery mexgate::host_interrupt_query() {
+base::InterruptQuery gateway::host_interrupt_query() {
     return reinterpret_cast<base::InterruptQuery>(look_up());
 }
 
 // MATLAB takes the outputs as they are.
-void mexgate::host_outputs_made(mxArray_tag* const*, int) {}
+void gateway::host_outputs_made(mxArray_tag* const*, int) {}
 
 // An interrupted call ends with the plug-in's own error, "<plugin>:interrupted".
-void mexgate::host_raise(const PendingError& error) {
+void gateway::host_raise(const PendingError& error) {
     mexErrMsgIdAndTxt(error.identifier, "%s", error.message);
 }

@@ -18,8 +18,8 @@ bool octave_interrupt_pending() { return octave_signal_caught && octave_interrup
 
 }  // namespace
 
-base::InterruptQuery mexgate::host_interrupt_query() { return &octave_interrupt_pending; }
+base::InterruptQuery gateway::host_interrupt_query() { return &octave_interrupt_pending; }
 
-void mexgate::end_with_pending_octave_interrupt() {
+void gateway::end_with_pending_octave_interrupt() {
     if (octave_interrupt_pending()) octave_quit();
 }

@@ -43,7 +43,7 @@ bool copies_can_be_had(mxArray* const* arrays, int count) {
 
 // Octave releases the call's mxMalloc and mxCalloc blocks itself, whichever way
 // the call ends.
-void mexgate::host_raise(const PendingError& error) {
+void gateway::host_raise(const PendingError& error) {
     if (error.interrupted) end_with_pending_octave_interrupt();
     mexErrMsgIdAndTxt(error.identifier, "%s", error.message);
 }
@@ -55,7 +55,7 @@ void mexgate::host_raise(const PendingError& error) {
 // comes later and is released before the copies), blocks of the copies' sizes
 // that cannot be had now cannot be had then: the call is refused before its work.
 // The entry points' arrays are Octave's own.
-void mexgate::host_outputs_made(mxArray_tag* const* outputs, int count) {
+void gateway::host_outputs_made(mxArray_tag* const* outputs, int count) {
     if (!copies_can_be_had(reinterpret_cast<mxArray* const*>(outputs), count)) {
         fail(kOutOfMemory.mnemonic, kOutOfMemory.message);
     }

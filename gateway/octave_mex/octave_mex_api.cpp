@@ -6,7 +6,7 @@
 // 64-bit: dimension vectors are converted into blocks from mxMalloc, which
 // Octave releases when the MEX call ends, so they stay valid through the call.
 //
-// Failures are thrown as mexgate::Failure, which the plug-in's error runner
+// Failures are thrown as gateway::Failure, which the plug-in's error runner
 // (every host call happens inside it) raises as "<plugin>:<mnemonic>": an
 // Octave error raised here would reach the runner as a std::exception and lose
 // its identifier. This file includes Octave's header, never ours.
@@ -30,7 +30,7 @@ int mxGetNumberOfDimensions_700(const mxArray* array) {
 const int* mxGetDimensions_700(const mxArray* array) {
     const mwSize ndim = mxGetNumberOfDimensions(array);
     const mwSize* wide = mxGetDimensions(array);
-    mexgate::require_32_bit_dimensions(wide, static_cast<size_t>(ndim));
+    gateway::require_32_bit_dimensions(wide, static_cast<size_t>(ndim));
     int* dims = static_cast<int*>(mxMalloc(sizeof(int) * static_cast<size_t>(ndim)));
     for (mwSize i = 0; i < ndim; ++i) dims[i] = static_cast<int>(wide[i]);
     return dims;
@@ -41,14 +41,14 @@ mxArray* mxCreateNumericArray_700(int ndim, const int* dims, mxClassID classid, 
     mwSize* wide =
         static_cast<mwSize*>(mxMalloc(sizeof(mwSize) * static_cast<size_t>(count ? count : 1)));
     for (int i = 0; i < count; ++i) wide[i] = non_negative(dims[i]);
-    mxArray* array = mexgate::or_out_of_memory(
+    mxArray* array = gateway::or_out_of_memory(
         [&] { return mxCreateNumericArray(static_cast<mwSize>(count), wide, classid, flag); });
     mxFree(wide);
     return array;
 }
 
 mxArray* mxCreateDoubleMatrix_700(int m, int n, mxComplexity flag) {
-    return mexgate::or_out_of_memory(
+    return gateway::or_out_of_memory(
         [&] { return mxCreateDoubleMatrix(non_negative(m), non_negative(n), flag); });
 }
 

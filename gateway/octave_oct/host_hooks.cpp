@@ -2,9 +2,9 @@
 // Octave's flag, as in the .mex flavour (gateway/octave/octave_interrupt.cpp).
 #include "host_hooks.hpp"
 
-// The error leaves the plug-in's mexFunction as it is, for mexgate::oct::call()
+// The error leaves the plug-in's mexFunction as it is, for gateway::oct::call()
 // (oct_values.cpp) to raise once the call's memory is gone.
-void mexgate::host_raise(const PendingError& error) { throw error; }
+void gateway::host_raise(const PendingError& error) { throw error; }
 
 // The outputs are Octave's values already: nothing is copied when the call returns.
-void mexgate::host_outputs_made(mxArray_tag* const*, int) {}
+void gateway::host_outputs_made(mxArray_tag* const*, int) {}

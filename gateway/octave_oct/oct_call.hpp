@@ -1,11 +1,11 @@
 // The body of each plug-in's native Octave function: the DEFUN_DLD that the
 // build generates for it (cmake/MexOctaveFunction.cmake) returns call().
-#ifndef MEXGATE_OCT_CALL_HPP
-#define MEXGATE_OCT_CALL_HPP
+#ifndef GATEWAY_OCT_CALL_HPP
+#define GATEWAY_OCT_CALL_HPP
 
 #include <octave/oct.h>
 
-namespace mexgate::oct {
+namespace gateway::oct {
 
 // Calls the plug-in's mexFunction on views of the caller's arguments and
 // returns the arrays that it set. A call that fails ends with Octave's error,
@@ -14,6 +14,6 @@ namespace mexgate::oct {
 // own interrupt when that is still pending.
 octave_value_list call(const char* name, const octave_value_list& args, int nargout);
 
-}  // namespace mexgate::oct
+}  // namespace gateway::oct
 
 #endif

@@ -5,7 +5,7 @@
 #include "mex.h"
 #include "oct_values.hpp"
 
-namespace oct = mexgate::oct;
+namespace oct = gateway::oct;
 
 void oct::call_entry(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     mexFunction(nlhs, plhs, nrhs, prhs);
@@ -26,7 +26,7 @@ bool mxIsSparse(const mxArray* array) { return oct::is_sparse(array); }
 double mxGetScalar(const mxArray* array) { return oct::scalar(array); }
 
 mxArray* mxCreateNumericArray_700(int ndim, const int* dims, mxClassID classid, mxComplexity flag) {
-    if (flag != mxREAL) mexgate::fail("internal", "Complex outputs are not supported.");
+    if (flag != mxREAL) gateway::fail("internal", "Complex outputs are not supported.");
     return oct::create_numeric(ndim, dims, classid);
 }
 

@@ -190,7 +190,7 @@ void* input_elements(mxArray_tag& array) {
     const octave_value& v = array.value;
     if (v.iscomplex() || v.issparse()) return nullptr;
     return with_kind(
-        mexgate::oct::class_id(&array),
+        gateway::oct::class_id(&array),
         [&](auto kind) {
             using Typed = typename decltype(kind)::Typed;
             return held_elements(array, octave_value_extract<Typed>(v));
@@ -241,7 +241,7 @@ mxArray_tag* created(const dim_vector& dv) {
 mxArray_tag* created_of_class(const dim_vector& dv, int class_id) {
     return with_kind(
         class_id, [&](auto kind) { return created<decltype(kind)>(dv); },
-        []() -> mxArray_tag* { mexgate::fail("internal", "Outputs must be logical or numeric."); });
+        []() -> mxArray_tag* { gateway::fail("internal", "Outputs must be logical or numeric."); });
 }
 
 // The call's inputs, each a view of the caller's argument. Their size, class
@@ -274,14 +274,14 @@ octave_value_list called(const octave_value_list& args, int nargout) {
     Call call;
     std::vector<const mxArray_tag*> inputs = input_views(call, args);
     std::vector<mxArray_tag*> outputs(static_cast<std::size_t>(nargout > 0 ? nargout : 1), nullptr);
-    mexgate::oct::call_entry(nargout, outputs.data(), static_cast<int>(inputs.size()),
+    gateway::oct::call_entry(nargout, outputs.data(), static_cast<int>(inputs.size()),
                              inputs.data());
     return returned_values(outputs, nargout);
 }
 
 }  // namespace
 
-octave_value_list mexgate::oct::call(const char* name, const octave_value_list& args, int nargout) {
+octave_value_list gateway::oct::call(const char* name, const octave_value_list& args, int nargout) {
     try {
         return called(args, nargout);
     } catch (const PendingError& error) {
@@ -290,44 +290,44 @@ octave_value_list mexgate::oct::call(const char* name, const octave_value_list& 
     }
 }
 
-void* mexgate::oct::data(const mxArray_tag* array) {
+void* gateway::oct::data(const mxArray_tag* array) {
     auto& a = const_cast<mxArray_tag&>(*array);
     if (!a.data) a.data = input_elements(a);
     return a.data;
 }
 
-int mexgate::oct::dimension_count(const mxArray_tag* array) {
+int gateway::oct::dimension_count(const mxArray_tag* array) {
     return static_cast<int>(array->dims.ndims());
 }
 
-const int* mexgate::oct::dimensions(const mxArray_tag* array) {
+const int* gateway::oct::dimensions(const mxArray_tag* array) {
     auto& a = const_cast<mxArray_tag&>(*array);
     if (a.narrow.empty()) {
         std::vector<octave_idx_type> wide(static_cast<std::size_t>(a.dims.ndims()));
         for (std::size_t i = 0; i < wide.size(); ++i) wide[i] = a.dims(static_cast<int>(i));
-        mexgate::require_32_bit_dimensions(wide.data(), wide.size());
+        gateway::require_32_bit_dimensions(wide.data(), wide.size());
         a.narrow.assign(wide.begin(), wide.end());
     }
     return a.narrow.data();
 }
 
-int mexgate::oct::class_id(const mxArray_tag* array) {
+int gateway::oct::class_id(const mxArray_tag* array) {
     auto& a = const_cast<mxArray_tag&>(*array);
     if (a.class_id < 0) a.class_id = class_of(a.value);
     return a.class_id;
 }
 
-bool mexgate::oct::is_class(const mxArray_tag* array, const char* name) {
+bool gateway::oct::is_class(const mxArray_tag* array, const char* name) {
     return array->value.class_name() == name;
 }
 
-bool mexgate::oct::is_complex(const mxArray_tag* array) { return array->value.iscomplex(); }
+bool gateway::oct::is_complex(const mxArray_tag* array) { return array->value.iscomplex(); }
 
-bool mexgate::oct::is_sparse(const mxArray_tag* array) { return array->value.issparse(); }
+bool gateway::oct::is_sparse(const mxArray_tag* array) { return array->value.issparse(); }
 
 // The first element as a double (a complex one's real part, a char's code);
 // 0 for an array without elements.
-double mexgate::oct::scalar(const mxArray_tag* array) {
+double gateway::oct::scalar(const mxArray_tag* array) {
     if (array->value.isempty()) return 0.0;
     const octave_value first = array->value.fast_elem_extract(0);
     if (!first.is_defined()) return 0.0;
@@ -335,17 +335,17 @@ double mexgate::oct::scalar(const mxArray_tag* array) {
     return first.double_value(true);
 }
 
-mxArray_tag* mexgate::oct::create_numeric(int ndim, const int* dims, int class_id) {
+mxArray_tag* gateway::oct::create_numeric(int ndim, const int* dims, int class_id) {
     dim_vector dv;
     dv.resize(std::max(ndim, 2), 1);
     for (int i = 0; i < ndim; ++i) dv(i) = std::max(dims[i], 0);
     // Octave's or the allocator's refusal of the memory: bad_alloc, or an
     // execution_exception for a size beyond its index type.
-    return mexgate::or_out_of_memory([&] { return created_of_class(dv, class_id); });
+    return gateway::or_out_of_memory([&] { return created_of_class(dv, class_id); });
 }
 
-void* mexgate::oct::calloc_block(std::size_t count, std::size_t size) {
+void* gateway::oct::calloc_block(std::size_t count, std::size_t size) {
     return Call::current().calloc_block(count, size);
 }
 
-void mexgate::oct::free_block(void* block) { Call::current().free_block(block); }
+void gateway::oct::free_block(void* block) { Call::current().free_block(block); }

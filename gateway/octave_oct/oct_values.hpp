@@ -4,14 +4,14 @@
 // mex.h cannot share a file (both declare mxArray and mxClassID), so this header
 // names neither: an array is the incomplete struct mxArray_tag, which mex.h calls
 // mxArray and oct_values.cpp defines; class identifiers are mex.h's values as int.
-#ifndef MEXGATE_OCT_VALUES_HPP
-#define MEXGATE_OCT_VALUES_HPP
+#ifndef GATEWAY_OCT_VALUES_HPP
+#define GATEWAY_OCT_VALUES_HPP
 
 #include <cstddef>
 
 struct mxArray_tag;
 
-namespace mexgate::oct {
+namespace gateway::oct {
 
 // Queries of an array, an input or an output of the current call.
 void* data(const mxArray_tag* array);
@@ -33,6 +33,6 @@ void free_block(void* block);
 // The plug-in's mexFunction, called by the Octave side.
 void call_entry(int nlhs, mxArray_tag* plhs[], int nrhs, const mxArray_tag* prhs[]);
 
-}  // namespace mexgate::oct
+}  // namespace gateway::oct
 
 #endif

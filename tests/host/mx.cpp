@@ -270,7 +270,7 @@ int mxGetNumberOfDimensions_700(const mxArray* array) {
 
 const int* mxGetDimensions_700(const mxArray* array) {
     log_call("mxGetDimensions_700");
-    mexgate::require_32_bit_dimensions(array->dims.data(), array->dims.size());
+    gateway::require_32_bit_dimensions(array->dims.data(), array->dims.size());
     return array->narrow.data();
 }
 

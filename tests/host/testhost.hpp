@@ -36,7 +36,7 @@ using Array = std::unique_ptr<mxArray, ArrayDeleter>;
 Array numeric(mxClassID classid, std::vector<int> dims, mxComplexity complexity = mxREAL);
 // The same with dimensions of any size, as a 64-bit host holds them; of one
 // beyond 2^31-1, mxGetDimensions_700 refuses the array as GNU Octave's adapter
-// does (mexgate::Failure "tooLarge", which the plug-in raises as its own error).
+// does (gateway::Failure "tooLarge", which the plug-in raises as its own error).
 Array wide(mxClassID classid, std::vector<std::size_t> dims, mxComplexity complexity = mxREAL);
 Array scalar(double value);                        // 1 x 1 double
 Array sparse(std::size_t rows, std::size_t cols);  // all-zero sparse double matrix

@@ -5,7 +5,7 @@
 #include "mex.h"
 
 #ifdef MACHO_FIXTURE_EXTRA_EXPORT
-MEXGATE_EXPORT void mexExtra(void) {}
+GATEWAY_EXPORT void mexExtra(void) {}
 #endif
 
 #ifndef MACHO_FIXTURE_NO_ENTRY

@@ -1,6 +1,6 @@
 // The one place where a plug-in's failures become host errors.
 //
-// An entry point does its work inside mexgate::run(). run() catches what the body
+// An entry point does its work inside gateway::run(). run() catches what the body
 // throws: Failure from validation, std::bad_alloc, any std::exception, Interrupted
 // from a kernel that the user stopped. It raises the error through the flavour's
 // hook (host_hooks.hpp) only after the catch block, when nothing that owns memory
@@ -8,12 +8,12 @@
 // No C++ exception leaves mexFunction (GNU Octave aborts when one does), except
 // the host's own way of ending a call.
 //
-// gateway/ puts everything of its own in namespace mexgate (base/: base), and a file's own
+// gateway/ puts everything of its own in namespace gateway (base/: base), and a file's own
 // helpers in an unnamed namespace; only what the host interface fixes is global
 // (mex.h's declarations, mexFunction, mxArray_tag). Functions are snake_case,
 // types CamelCase, constants kName; the host's mx*/mex* names are its own.
-#ifndef MEXGATE_MEXGATE_HPP
-#define MEXGATE_MEXGATE_HPP
+#ifndef GATEWAY_GATEWAY_HPP
+#define GATEWAY_GATEWAY_HPP
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +26,7 @@
 #include "host_hooks.hpp"
 #include "mex.h"
 
-namespace mexgate {
+namespace gateway {
 
 // The error of a call, formatted once, to be raised when nothing owns memory.
 inline void set_pending(PendingError& e, const char* plugin, const char* mnemonic,
@@ -167,6 +167,6 @@ void run(const char* plugin, Body&& body) {
     host_raise(pending);
 }
 
-}  // namespace mexgate
+}  // namespace gateway
 
 #endif
