@@ -1,6 +1,6 @@
 % sev_distance_transform_3d_dll, one test a section for MATLAB's runtests and a
 % plain script for GNU Octave (tests/matlab/run_suites.m runs it): the help
-% example, the values of the edge cases to the digits given, every row of
+% example (both forms), the values of the edge cases to the digits given, every row of
 % refusals.txt, outputs that outlive the plug-in, and inputs left as they were.
 % Only syntax that both hosts accept (tools/check-suite-syntax.py). The code
 % before the first section runs before each test.
@@ -22,6 +22,20 @@ BW(2, 3, 3) = 1;
 BW(3, 2, 3) = 1;
 D = sev_distance_transform_3d_dll(BW);
 assert(abs(D(3, 3, 3) - 0.7071) <= 5e-5);
+
+%% The spacing form: the help example, and unit spacings as the one-input call
+BW = zeros(5, 5, 7, 'uint8');
+BW(3, 3, 4) = 1;
+kept = BW;
+D = sev_distance_transform_3d_dll(BW, [0.5 0.5 2.5]);
+assert(D(2, 3, 4) == 0.5 && D(3, 3, 5) == 2.5 && D(3, 3, 6) == 5);
+assert(abs(D(2, 2, 4) - 0.8536) <= 5e-5);
+assert(isequal(sev_distance_transform_3d_dll(BW, 2), 2 * sev_distance_transform_3d_dll(BW)));
+assert(isequal(BW, kept));
+plain = sev_distance_transform_3d_dll(BW);
+assert(isequal(sev_distance_transform_3d_dll(BW, [1 1 1]), plain));
+assert(isequal(sev_distance_transform_3d_dll(BW, 1), plain));
+assert(isequal(sev_distance_transform_3d_dll(BW, [1; 1; 1]), plain));
 
 %% One source at the centre: every voxel's distance
 BW = zeros(5, 5, 5, 'uint8');
