@@ -219,7 +219,8 @@ function(_mex_folder_lacks folder name piece)
   message(FATAL_ERROR "Plug-in folder '${folder}' (${name}) lacks ${piece}. Every plug-in "
     "folder holds its help file, its refused calls, its out-of-memory scenarios, its "
     "bad-input model, its fuzz target and seeds, its MATLAB suite, its outputs for the "
-    "lifetime test and its kernel's outputs for the processors check (DEVELOPING.md, Layout).")
+    "lifetime test, its long calls for the stray-interrupt-flag test and its kernel's "
+    "outputs and unaddressable sizes for the processors checks (DEVELOPING.md, Layout).")
 endfunction()
 
 # The rows of a table of refused calls, each of which must name the plug-in.
@@ -257,10 +258,12 @@ function(mex_check_plugin_folder folder)
   endif()
   _mex_check_refusal_rows(${folder} ${name})
   set(files out_of_memory.cpp ${name}_bad_input.m fuzz.cpp fuzz_seeds.cpp ${name}_suite.m
-            ${name}_outputs.m kernel_outputs.cpp kernel_outputs.txt)
+            ${name}_outputs.m ${name}_long_calls.m kernel_outputs.cpp kernel_outputs.txt
+            unaddressable_sizes.cpp)
   set(pieces "an out-of-memory scenario" "a bad-input model" "a fuzz target" "fuzz seeds"
-             "a MATLAB suite" "outputs for the lifetime test" "its kernel's outputs on fixed inputs"
-             "the x86-64 hash of those outputs")
+             "a MATLAB suite" "outputs for the lifetime test"
+             "long calls for the stray-interrupt-flag test" "its kernel's outputs on fixed inputs"
+             "the x86-64 hash of those outputs" "its kernel's calls with unaddressable sizes")
   foreach(file piece IN ZIP_LISTS files pieces)
     if(NOT EXISTS ${tests}/${file})
       _mex_folder_lacks(${folder} ${name} "${piece} (${folder}/tests/${file})")

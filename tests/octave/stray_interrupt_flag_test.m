@@ -1,24 +1,17 @@
 ## A flag of Octave's interrupt raised alone, without the other (interrupt_state_alone,
 ## a helper .oct from MEX_OCTAVE_HELPERS), as between the two steps of Octave's SIGINT
-## handler: every plug-in's call long enough to ask it many times goes on as Octave's
-## own functions do and gives the result it gives without the flag.
+## handler: every plug-in's call long enough to ask it many times (its folder's
+## tests/<plug-in>_long_calls.m) goes on as Octave's own functions do and gives the
+## result it gives without the flag.
 addpath (getenv ("MEX_OCTAVE_TEST_LIB")); load_plugins ();
 addpath (getenv ("MEX_OCTAVE_HELPERS"));
 
-V = zeros (128, 128, 128, "uint8");
-V(20:100, 30:90, 10:120) = 1;
-BW = zeros (40, 40, 40, "uint8");
-BW(5, 7, 9) = 1;
-BW(30, 20, 25) = 1;
-n = 2 ^ 18;
-a = 4 + mod (1:n, 7)';
-b = ones (n - 1, 1);
-I = 1 + magic (300) / 1e4;
-calls = {"nol_binary_boundary_detection", {V, 1}, 1;
-         "sev_distance_transform_3d_dll", {BW}, 1;
-         "seeded_path_map", {I, 150, 150}, 2;
-         "sev_tridiagonal_Thomas", {a, b, b}, 3;
-         "sev_tridiagonal_Thomas", {b, a, b, a}, 1};
+calls = cell (0, 3);
+for name = plugin_names ()
+  addpath (fullfile (plugin_folder (name{1}), "tests"));
+  long = feval ([name{1} "_long_calls"]);
+  calls = [calls; repmat(name, rows (long), 1), long];
+endfor
 failed = {};
 for k = 1:rows (calls)
   [name, args, nout] = calls{k, :};
