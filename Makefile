@@ -75,9 +75,11 @@ bench: deps
 # Linux and Windows, the Octave package, its package index entry and SHA256SUMS,
 # the same bytes from the same commit (cmake/MexRelease.cmake). It installs and
 # builds only what it ships (group release); its checks are `ctest -L release`.
+# The plain preset also under CI=true: the ci one requires every test layer's tools,
+# which a release does not install.
 release:
 	@tools/install-deps.sh release
-	@JOBS=$(JOBS) tools/quiet-build.sh $(PLAIN) build/release-build.log \
+	@JOBS=$(JOBS) tools/quiet-build.sh plain build/release-build.log \
 	  "release: building what it ships in build/" release
 	@echo "release: build/release/ holds (SHA256SUMS):" && cat build/release/SHA256SUMS
 
