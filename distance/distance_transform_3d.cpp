@@ -155,6 +155,13 @@ struct UnitMetric {
                      const std::int64_t (&axis)[3]) const {
         return LocalUpdate(distance, state, idx, axis);
     }
+    // Every entry is queued: which of equal priorities comes out first is part
+    // of the result, and the heap's order of them depends on all it holds.
+    template <class TDistance>
+    bool Queue(TDistance* /*distance*/, unsigned char /*state*/, std::int64_t /*nb*/,
+               TDistance /*priority*/) const {
+        return true;
+    }
 };
 
 // The march over unequal spacings, in units of the finest: the step along each
@@ -167,6 +174,17 @@ struct AxisMetric {
     template <class TDistance>
     TDistance Update(const TDistance* distance, const unsigned char* state, std::int64_t idx,
                      const std::int64_t (&axis)[3]) const;
+    // Queues nb only below the least priority it is queued with, which its
+    // distance element holds until it is made final: an entry at or above that
+    // comes out after the voxel is final and is dropped. Along a coarse axis,
+    // whose step is many fine ones, most entries would be such.
+    template <class TDistance>
+    bool Queue(TDistance* distance, unsigned char state, std::int64_t nb,
+               TDistance priority) const {
+        if (state == Queued && !(priority < distance[nb])) return false;
+        distance[nb] = priority;
+        return true;
+    }
 
 private:
     template <class TDistance>
@@ -256,8 +274,8 @@ bool Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const
 }
 
 // Makes voxels final in heap order, dropping stale entries, and queues the
-// neighbours of each one with its distance plus the step to them. False when the
-// poll says stop.
+// neighbours of each one with its distance plus the step to them, where the
+// metric lets it. False when the poll says stop.
 // The poll is taken by value, here and in the scan: a count of the loop's own,
 // which no store through the state array can alias, stays in a register.
 template <class TDistance, class Metric, class Poll>
@@ -275,8 +293,11 @@ bool March(TDistance* distance, unsigned char* state, const Geometry& g, MarchHe
         state[idx] = Frozen;
         for (int t = 0; t < 6; ++t) {
             const std::int64_t nb = idx + steps[t];
-            if (state[nb] == Far || state[nb] == Queued) {
-                heap.Insert(nb, d + metric.Step(t / 2));
+            const unsigned char s_nb = state[nb];
+            if (s_nb != Far && s_nb != Queued) continue;
+            const TDistance candidate = d + metric.Step(t / 2);
+            if (metric.Queue(distance, s_nb, nb, candidate)) {
+                heap.Insert(nb, candidate);
                 state[nb] = Queued;
             }
         }

@@ -43,7 +43,10 @@ bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* d
 // transform above (the same march in voxel units, each distance multiplied by s
 // at the end), so a spacing of 1 gives its result bit for bit. Unequal spacings
 // march in units of the smallest, in which a missing neighbour is infinitely far
-// (no distance stands for one), and are multiplied by it at the end.
+// (no distance stands for one), and are multiplied by it at the end; they queue
+// a voxel again only below the least priority it is already queued with, which
+// its distance element holds until it is made final (an interrupted call may
+// leave such values).
 // A null spacing is 1 on every axis.
 template <class TVoxel, class TDistance>
 bool DistanceTransform3DSpaced(const TVoxel* volume, TDistance* distance, const int* dims,
