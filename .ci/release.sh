@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # .ci/release.sh REPOSITORY
-# The release job: `make release` in the CI's build (every layer required), its
-# links (the package index entry's, each archive's README.txt) those of REPOSITORY,
-# the repository the workflow runs in, and its downloads that repository's releases.
+# The release job: `make release`, with only the release's packages, its links
+# (the package index entry's, each archive's README.txt) those of REPOSITORY, the
+# repository the workflow runs in, and its downloads that repository's releases.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 repository=${1:?usage: .ci/release.sh REPOSITORY-URL}
-tools/install-deps.sh build
-# The links stay in the build's cache for make's own configure step.
-cmake --preset ci -DMEX_REPOSITORY_URL="$repository" \
+tools/install-deps.sh release
+# The links stay in the build's cache for make's own configure step, which
+# uses the same preset.
+cmake --preset plain -DMEX_REPOSITORY_URL="$repository" \
   -DMEX_RELEASE_URL_BASE="$repository/releases/download"
 CI=true ./run release
 ls -l build/release
