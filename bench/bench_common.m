@@ -112,8 +112,9 @@ endfunction
 ## (cfg.runs(2) when the first takes over 10 s), each call's out kept until the
 ## next one has returned, as `B = f (V)` in a loop keeps the old B. So each call
 ## finds the process's memory in the state that its own earlier calls left, not
-## in the one the other timers leave. Returns the median of each column.
-function [t, outs] = loop_times (cfg, timers)
+## in the one the other timers leave. Returns the median of each column, and the
+## last out of the timers that keep (all by default).
+function [t, outs] = loop_times (cfg, timers, keep = true (1, numel (timers)))
   t = [];
   outs = cell (1, numel (timers));
   for k = 1:numel (timers)
@@ -124,6 +125,9 @@ function [t, outs] = loop_times (cfg, timers)
       [seconds(r, :), outs{k}] = timers{k} ();
     endfor
     t = [t, median(seconds, 1)];
+    if (! keep(k))
+      outs{k} = [];
+    endif
   endfor
 endfunction
 
@@ -215,6 +219,7 @@ function g = new_group (name, xlabel, series, ratios, notes)
   g.rows = struct ("label", {}, "size", {}, "n", {}, "t", {}, "check", {}, "ok", {}, ...
                    "memory", {});
   g.targets = struct ("text", {}, "value", {}, "met", {}, "missed", {});
+  g.draw = @plot_group;         # draw (g, file) writes the group's plot
 endfunction
 
 ## One row: ok says whether the agreement check passed; a failed one is marked

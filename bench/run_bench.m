@@ -31,7 +31,7 @@ for name = cfg.only
       g.targets(:) = [];
     endif
     g.plot = sprintf ("%s%s.png", name{1}, repmat (sprintf ("_%d", k), 1, k > 1));
-    plot_group (g, fullfile (cfg.out, g.plot));
+    g.draw (g, fullfile (cfg.out, g.plot));
     printf ("\n%s\n\n", strjoin ([table_lines(g), target_lines(g)], "\n"));
     groups{end+1} = g;
   endfor

@@ -135,6 +135,8 @@ function g = with_spacing (cfg)
     cases(end+1, :) = {"sparse", side, [0.5 0.5 2.5]};
   endfor
   no_worse = 0;
+  g.mean_errors = zeros (0, 3);       # plug-in, f1, f2 per row, for the plot
+  g.draw = @plot_spacing;
   for r = 1:rows (cases)
     [label, side, spacing] = cases{r, :};
     V = spaced_sources (label, side, spacing);
@@ -152,6 +154,7 @@ function g = with_spacing (cfg)
               relative_error(read_raw (outs{1}, "double", size (V)), exact, V), ...
               relative_error(read_raw (outs{2}, "double", size (V)), exact, V)];
     no_worse += errors(1) <= errors(3);
+    g.mean_errors(end+1, :) = errors([1 3 5]);
     check = sprintf ("mean / largest: pi %.1f%% / %.0f%%, f1 %.1f%% / %.0f%%, f2 %.1f%% / %.0f%%", ...
                      100 * errors);
     size_text = sprintf ("%d^3, [%s]", side, strtrim (sprintf ("%g ", spacing)));
@@ -162,6 +165,31 @@ function g = with_spacing (cfg)
   g.notes{end+1} = sprintf (["The plug-in's mean error is no larger than scikit-fmm's ", ...
                              "first order in %d of %d rows."], no_worse, rows (cases));
   g = add_target (g, "at 128^3 and 256^3", 1, [g.rows.n] > accuracy_side ^ 3, "<=", 1.1);
+endfunction
+
+## The spacing group's plot: each row's mean relative error, the plug-in's
+## beside scikit-fmm's, and each row's times over the plug-in's with spacing.
+function plot_spacing (g, file)
+  names = strcat ({g.rows.label}, {", "}, {g.rows.size});
+  ## The rows top down, as the table lists them.
+  order = numel (names):-1:1;
+  t = reshape ([g.rows.t], numel (g.series), [])';
+  h = figure ("visible", "off", "position", [0 0 1100 620]);
+  subplot (1, 2, 1);
+  barh (100 * g.mean_errors(order, :));
+  set (gca, "ytick", 1:numel (names), "yticklabel", names(order), "ticklabelinterpreter", "none");
+  xlabel ("mean relative error against the exact distance (%)");
+  title (g.name, "interpreter", "none");
+  legend ({"plug-in", "scikit-fmm order 1", "scikit-fmm order 2"}, "location", "southoutside");
+  grid on;
+  subplot (1, 2, 2);
+  barh (t(order, 2:4) ./ t(order, 1));
+  set (gca, "ytick", 1:numel (names), "yticklabel", {});
+  xlabel ("time / the plug-in's with spacing");
+  legend (g.series(2:4), "location", "southoutside");
+  grid on;
+  print (h, "-dpng", "-r100", file);
+  close (h);
 endfunction
 
 ## Sources of one case in a side^3 volume with voxels of the given spacing; the
