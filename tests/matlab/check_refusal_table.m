@@ -7,28 +7,18 @@ function check_refusal_table(name, still_works)
 % handle that checks a good call. Rows that MATLAB cannot make the inputs of
 % (table_input) are left out there, each named.
 table = fullfile(fileparts(which([name '_suite'])), 'refusals.txt');
-lines = strsplit(fileread(table), sprintf('\n'));
 problems = {};
 checked = 0;
 left_out = 0;
-for number = 1:numel(lines)
-  fields = strtrim(strsplit(lines{number}, '|'));
-  % Blank lines, and comments: lines that start with the table's comment mark, char(35).
-  if isempty(fields{1}) || fields{1}(1) == char(35)
-    continue;
-  end
-  where = sprintf('%s line %d', table, number);
-  if numel(fields) < 5 || numel(fields) > 6 || ~strcmp(fields{1}, name)
-    problems{end + 1} = sprintf('%s: not a row of 5 or 6 fields for %s', where, name);
-    continue;
-  end
-  [args, why] = row_inputs(fields{3});
+for row = refusal_table(table, name)
+  where = sprintf('%s line %d', table, row.line);
+  [args, why] = row_inputs(row.inputs);
   if ~isempty(why)
     fprintf('%s: left out in MATLAB: %s\n', where, why);
     left_out = left_out + 1;
     continue;
   end
-  problem = refusal_problem(name, args, str2double(fields{2}), fields{4}, fields{5});
+  problem = refusal_problem(name, args, row.nout, row.identifier, row.message);
   if ~isempty(problem)
     problems{end + 1} = sprintf('%s: %s', where, problem);
   end
