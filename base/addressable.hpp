@@ -2,8 +2,8 @@
 // the arrays it is given or takes before it reads or writes anything: sizes that
 // no array can have (on a 32-bit platform, counts whose bytes pass 2 GiB) would
 // otherwise be cut short to fit size_t, or index past every block there is.
-#ifndef KERNELKIT_ADDRESSABLE_HPP
-#define KERNELKIT_ADDRESSABLE_HPP
+#ifndef BASE_ADDRESSABLE_HPP
+#define BASE_ADDRESSABLE_HPP
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Advice that a large scratch array be backed by huge pages, free of host types:
 // a kernel that reads such an array at scattered places misses the TLB on most
 // of those reads with base pages.
-#ifndef KERNELKIT_HUGE_PAGES_HPP
-#define KERNELKIT_HUGE_PAGES_HPP
+#ifndef BASE_HUGE_PAGES_HPP
+#define BASE_HUGE_PAGES_HPP
 
 #include <cstddef>
 #include <cstdint>

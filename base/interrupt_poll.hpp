@@ -1,8 +1,8 @@
 // How a long kernel learns that the user pressed Ctrl-C, free of host types:
 // it asks a query once every so many steps and, told to stop, returns early
 // through its normal cleanup.
-#ifndef KERNELKIT_INTERRUPT_POLL_HPP
-#define KERNELKIT_INTERRUPT_POLL_HPP
+#ifndef BASE_INTERRUPT_POLL_HPP
+#define BASE_INTERRUPT_POLL_HPP
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Scratch memory taken from the system in pages: blocks that grow without
 // copying a byte of what they hold. The one place of the kernels' layer that
 // maps memory.
-#ifndef KERNELKIT_PAGE_BLOCK_HPP
-#define KERNELKIT_PAGE_BLOCK_HPP
+#ifndef BASE_PAGE_BLOCK_HPP
+#define BASE_PAGE_BLOCK_HPP
 
 #include <cstddef>
 

@@ -5,8 +5,8 @@
 //                 (page_block.hpp), for scratch whose size is known only as it grows.
 // Scratch that cannot be had throws std::bad_alloc (from the process or the system).
 // The exception passes through the kernel, which releases every block it took.
-#ifndef KERNELKIT_SCRATCH_HPP
-#define KERNELKIT_SCRATCH_HPP
+#ifndef BASE_SCRATCH_HPP
+#define BASE_SCRATCH_HPP
 
 #include <cstddef>
 #include <cstdint>
