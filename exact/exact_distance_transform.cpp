@@ -20,6 +20,9 @@ using Index = std::int64_t;
 constexpr Index kBlockLines = 16;
 // Elements between two questions to the interrupt query.
 constexpr std::int64_t kPollPeriod = std::int64_t{1} << 20;
+// The widest window on either side of an element that a line's near search takes
+// (Envelope::apply_near); beyond, it takes the envelope.
+constexpr Index kNearMost = 30;
 
 // ---- Exact 128-bit comparisons for the rounded square root ----
 
@@ -56,26 +59,32 @@ bool BelowMidpointSquare(std::uint64_t n, double below, double above) {
 // three squares of lengths below 2^31 is below 2^64 - 2^62.
 struct IntegerSquares {
     using Value = std::uint64_t;
+    // The near search's values: below (kNearMost + 1)^2 + kNearMost^2, in 32 bits,
+    // whose comparisons every vector unit has.
+    using Near = std::int32_t;
+    Near narrow(Value v) const { return static_cast<Near>(v); }
+    Value widen(Near v) const { return static_cast<Value>(v); }
+    Near near_step(Index d) const { return static_cast<Near>(d * d); }
     static constexpr Value kNone = std::numeric_limits<Value>::max();
 
     Value step(Index d) const { return static_cast<Value>(d) * static_cast<Value>(d); }
     // f + (x - at)^2 for the parabola of vertex `at` and height f.
     Value at(Value f, Index at, Index x) const { return f + step(x - at); }
-    // The first x above `from` (up to n) at which parabola (u, fu) lies strictly
-    // below parabola (i, fi), i < u, from the floor of their crossing.
-    Index first_below(Index i, Value fi, Index u, Value fu, Index from, Index n) const {
+    // The first x from `from` to n at which parabola (u, fu) lies strictly below
+    // parabola (i, fi), i < u: after the floor of their crossing (n: none before n).
+    Index first_below(Index i, Value fi, Index u, Value fu, Index from, Index n, double) const {
         const Value a = fu + step(u), b = fi + step(i);
         const auto twice = static_cast<Value>(2 * (u - i));
-        Index w;
-        if (a >= b) {
-            const Value crossing = (a - b) / twice;
-            if (crossing >= static_cast<Value>(n)) return n;
-            w = static_cast<Index>(crossing) + 1;
-        } else {
-            const Value up = (b - a + twice - 1) / twice;  // ceil, so -up is the floor
-            w = up > static_cast<Value>(n) ? -n : 1 - static_cast<Index>(up);
-        }
-        return std::max(w, from);
+        if (a < b) return from;  // they cross before 0
+        const Value crossing = (a - b) / twice;
+        return crossing >= static_cast<Value>(n) ? n
+                                                 : std::max(from, static_cast<Index>(crossing) + 1);
+    }
+    // The largest d whose step is at most f, or any value above `most` when it is more.
+    Index radius(Value f, Index most) const {
+        if (f > static_cast<Value>(most * most)) return most + 1;
+        auto r = static_cast<Index>(std::sqrt(static_cast<double>(f)));  // exact for such f
+        return r;
     }
     double distance(Value v) const {
         return v == kNone ? std::numeric_limits<double>::infinity() : RoundedSquareRoot(v);
@@ -85,27 +94,43 @@ struct IntegerSquares {
 // A spacing: squared lengths in doubles, (d * s)^2 for a step of d elements.
 struct SpacedSquares {
     using Value = double;
+    using Near = double;
+    Near narrow(Value v) const { return v; }
+    Value widen(Near v) const { return v; }
+    Near near_step(Index d) const { return step(d); }
     static constexpr Value kNone = std::numeric_limits<double>::infinity();
     double s;
+    double half_inverse_square;  // 1 / (2 s^2)
+
+    explicit SpacedSquares(double spacing) : s(spacing), half_inverse_square(0.5 / (s * s)) {}
 
     Value step(Index d) const {
         const double length = static_cast<double>(d) * s;
         return length * length;
     }
     Value at(Value f, Index at, Index x) const { return f + step(x - at); }
-    // As IntegerSquares::first_below, judged by the values each parabola gives:
-    // a first guess from the real crossing, moved to where the computed values turn.
-    Index first_below(Index i, Value fi, Index u, Value fu, Index from, Index n) const {
+    // As IntegerSquares::first_below, judged by the values each parabola gives: an
+    // estimate of the real crossing (inverse is 1 / (u - i)), stepped to where the
+    // computed values turn.
+    Index first_below(Index i, Value fi, Index u, Value fu, Index from, Index n,
+                      double inverse) const {
         const auto below = [&](Index x) { return at(fu, u, x) < at(fi, i, x); };
-        const double crossing = 0.5 * static_cast<double>(u + i) +
-                                (fu - fi) / (2.0 * s * s * static_cast<double>(u - i));
+        const double crossing =
+            0.5 * static_cast<double>(u + i) + (fu - fi) * inverse * half_inverse_square;
         Index w = n;
-        if (crossing < static_cast<double>(n)) {  // false for NaN too: then walk from n
-            w = std::max(from, static_cast<Index>(std::floor(std::max(crossing, -1.0))) + 1);
+        if (crossing < static_cast<double>(n)) {  // false for NaN too: then step from n
+            w = std::max(from, static_cast<Index>(std::max(crossing, 0.0)) + 1);
         }
         while (w > from && below(w - 1)) --w;
         while (w < n && !below(w)) ++w;
         return w;
+    }
+    Index radius(Value f, Index most) const {
+        if (!(f <= step(most))) return most + 1;
+        auto r = static_cast<Index>(std::sqrt(f) / s);
+        while (r < most && step(r + 1) <= f) ++r;
+        while (r > 0 && step(r) > f) --r;
+        return r;
     }
     double distance(Value v) const { return std::sqrt(v); }
 };
@@ -193,6 +218,8 @@ struct Envelope {
     Value* height;
     TIndex* id;
 
+    const double* inverse;  // inverse[k] = 1 / k
+
     void apply(const Arithmetic& arith, Value* f, TIndex* ids, Index n) const {
         Index top = -1;
         for (Index u = 0; u < n; ++u) {
@@ -203,7 +230,8 @@ struct Envelope {
             }
             Index w = 0;
             if (top >= 0) {
-                w = arith.first_below(vertex[top], height[top], u, f[u], start[top] + 1, n);
+                w = arith.first_below(vertex[top], height[top], u, f[u], start[top] + 1, n,
+                                      inverse[u - vertex[top]]);
                 if (w >= n) continue;
             }
             ++top;
@@ -221,27 +249,123 @@ struct Envelope {
     }
 };
 
-// Scratch of one pass along a line of length n: a block of lines and an envelope.
+// Scratch of one pass along lines of length n: a block of kBlockLines lines, t-major
+// (element t of line b at t * kBlockLines + b, so that gathering them from the
+// volume copies runs of neighbours), their results, and one line for the envelope.
 template <class Arithmetic, class TIndex>
-struct LineScratch {
+struct BlockScratch {
     using Value = typename Arithmetic::Value;
-    base::ScratchArray<Value> values;
-    base::ScratchArray<TIndex> ids;
+    using Near = typename Arithmetic::Near;
+    base::ScratchArray<Value> values, results;
+    base::ScratchArray<TIndex> ids, result_ids;
+    base::ScratchArray<Near> near;
+    base::ScratchArray<Value> line;
+    base::ScratchArray<TIndex> line_ids;
     base::ScratchArray<Index> vertex, start;
     base::ScratchArray<Value> height;
     base::ScratchArray<TIndex> id;
+    base::ScratchArray<double> inverse;
 
-    LineScratch(Index n, bool with_ids)
-        : values(base::kProcessHeap, static_cast<std::uint64_t>(n * kBlockLines)),
-          ids(base::kProcessHeap, with_ids ? static_cast<std::uint64_t>(n * kBlockLines) : 0),
-          vertex(base::kProcessHeap, static_cast<std::uint64_t>(n)),
-          start(base::kProcessHeap, static_cast<std::uint64_t>(n)),
-          height(base::kProcessHeap, static_cast<std::uint64_t>(n)),
-          id(base::kProcessHeap, with_ids ? static_cast<std::uint64_t>(n) : 0) {}
+    BlockScratch(Index n, bool with_ids)
+        : values(base::kProcessHeap, Count(n * kBlockLines)),
+          results(base::kProcessHeap, Count(n * kBlockLines)),
+          ids(base::kProcessHeap, with_ids ? Count(n * kBlockLines) : 0),
+          result_ids(base::kProcessHeap, with_ids ? Count(n * kBlockLines) : 0),
+          near(base::kProcessHeap, Count(n * kBlockLines)),
+          line(base::kProcessHeap, Count(n)),
+          line_ids(base::kProcessHeap, with_ids ? Count(n) : 0),
+          vertex(base::kProcessHeap, Count(n)),
+          start(base::kProcessHeap, Count(n)),
+          height(base::kProcessHeap, Count(n)),
+          id(base::kProcessHeap, with_ids ? Count(n) : 0),
+          inverse(base::kProcessHeap, Count(n)) {
+        for (Index k = 1; k < n; ++k) inverse[Count(k)] = 1.0 / static_cast<double>(k);
+    }
+    static std::size_t Count(Index n) { return static_cast<std::size_t>(n); }
     Envelope<Arithmetic, TIndex> envelope() const {
-        return {vertex.get(), start.get(), height.get(), id.get()};
+        return {vertex.get(), start.get(), height.get(), id.get(), inverse.get()};
     }
 };
+
+// The block's results when every element has a value and the largest, F, is
+// small (dense features make such blocks): each t need look only at the j whose
+// step alone is at most F, the r on either side (any other j gives more than
+// f[t], the value of j = t). The same window for every line of the block, in the
+// arithmetic's narrow values, runs without the branches that the envelope
+// mispredicts on such lines, and across the lines at once. Ties to the least j.
+template <class Arithmetic, class TIndex, bool kIds>
+void NearBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n, Index width,
+               Index r) {
+    using Near = typename Arithmetic::Near;
+    constexpr Index w = kBlockLines;
+    Near* near = s.near.get();
+    for (Index t = 0; t < n * w; ++t) near[t] = arith.narrow(s.values[static_cast<std::size_t>(t)]);
+    for (Index t = 0; t < n; ++t) {
+        const Index j0 = std::max(Index{0}, t - r), j1 = std::min(n - 1, t + r);
+        Near least[w];
+        Index from[w];
+        const Near first = arith.near_step(t - j0);
+        for (Index b = 0; b < width; ++b) {
+            least[b] = near[j0 * w + b] + first;
+            from[b] = j0;
+        }
+        for (Index j = j0 + 1; j <= j1; ++j) {
+            const Near step = arith.near_step(t - j);
+            for (Index b = 0; b < width; ++b) {
+                const Near v = near[j * w + b] + step;
+                const bool less = v < least[b];
+                least[b] = less ? v : least[b];
+                if (kIds) from[b] = less ? j : from[b];
+            }
+        }
+        for (Index b = 0; b < width; ++b)
+            s.results[static_cast<std::size_t>(t * w + b)] = arith.widen(least[b]);
+        if (kIds) {
+            for (Index b = 0; b < width; ++b) {
+                s.result_ids[static_cast<std::size_t>(t * w + b)] =
+                    s.ids[static_cast<std::size_t>(from[b] * w + b)];
+            }
+        }
+    }
+}
+
+// The block's results line by line, each from the lower envelope of its parabolas.
+template <class Arithmetic, class TIndex>
+void EnvelopeBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n,
+                   Index width, bool with_ids) {
+    constexpr Index w = kBlockLines;
+    const auto envelope = s.envelope();
+    for (Index b = 0; b < width; ++b) {
+        for (Index t = 0; t < n; ++t)
+            s.line[static_cast<std::size_t>(t)] = s.values[static_cast<std::size_t>(t * w + b)];
+        if (with_ids) {
+            for (Index t = 0; t < n; ++t)
+                s.line_ids[static_cast<std::size_t>(t)] =
+                    s.ids[static_cast<std::size_t>(t * w + b)];
+        }
+        envelope.apply(arith, s.line.get(), with_ids ? s.line_ids.get() : nullptr, n);
+        for (Index t = 0; t < n; ++t)
+            s.results[static_cast<std::size_t>(t * w + b)] = s.line[static_cast<std::size_t>(t)];
+        if (with_ids) {
+            for (Index t = 0; t < n; ++t)
+                s.result_ids[static_cast<std::size_t>(t * w + b)] =
+                    s.line_ids[static_cast<std::size_t>(t)];
+        }
+    }
+}
+
+// The widest window on either side that NearBlock takes for a block, or more.
+template <class Arithmetic, class TIndex>
+Index NearRadius(const Arithmetic& arith, const BlockScratch<Arithmetic, TIndex>& s, Index n,
+                 Index width) {
+    using Value = typename Arithmetic::Value;
+    Value most = 0;
+    for (Index t = 0; t < n; ++t) {
+        for (Index b = 0; b < width; ++b)
+            most = std::max(most, s.values[static_cast<std::size_t>(t * kBlockLines + b)]);
+    }
+    return most == Arithmetic::kNone ? kNearMost + 1 : arith.radius(most, kNearMost);
+}
 
 // The pass along a dimension of length n between `inner` elements (the product of
 // the dimensions before it) and `outer` (those after): lines of stride `inner`,
@@ -249,39 +373,39 @@ struct LineScratch {
 template <class Arithmetic, class TIndex, class Poll>
 bool AcrossPass(const Arithmetic& arith, Index inner, Index n, Index outer, bool last,
                 const Slots<typename Arithmetic::Value>& out, TIndex* nearest, Poll& poll) {
-    using Value = typename Arithmetic::Value;
-    LineScratch<Arithmetic, TIndex> scratch(n, nearest != nullptr);
-    Value* lines = scratch.values.get();
-    TIndex* line_ids = scratch.ids.get();
-    const auto envelope = scratch.envelope();
+    constexpr Index w = kBlockLines;
+    BlockScratch<Arithmetic, TIndex> s(n, nearest != nullptr);
     for (Index o = 0; o < outer; ++o) {
-        for (Index b0 = 0; b0 < inner; b0 += kBlockLines) {
-            const Index width = std::min(kBlockLines, inner - b0);
+        for (Index b0 = 0; b0 < inner; b0 += w) {
+            const Index width = std::min(w, inner - b0);
             const Index base = o * inner * n + b0;
             for (Index t = 0; t < n; ++t) {
                 const Index from = base + t * inner;
-                for (Index b = 0; b < width; ++b) lines[b * n + t] = out.values[from + b];
-                if (nearest) {
-                    for (Index b = 0; b < width; ++b) line_ids[b * n + t] = nearest[from + b];
-                }
+                std::copy(out.values + from, out.values + from + width, s.values.get() + t * w);
+                if (nearest) std::copy(nearest + from, nearest + from + width, s.ids.get() + t * w);
             }
-            for (Index b = 0; b < width; ++b) {
-                envelope.apply(arith, lines + b * n, nearest ? line_ids + b * n : nullptr, n);
+            const Index r = NearRadius(arith, s, n, width);
+            if (r > kNearMost) {
+                EnvelopeBlock(arith, s, n, width, nearest != nullptr);
+            } else if (nearest) {
+                NearBlock<Arithmetic, TIndex, true>(arith, s, n, width, r);
+            } else {
+                NearBlock<Arithmetic, TIndex, false>(arith, s, n, width, r);
             }
             for (Index t = 0; t < n; ++t) {
                 const Index to = base + t * inner;
+                const auto* results = s.results.get() + t * w;
                 if (last) {
-                    for (Index b = 0; b < width; ++b) {
-                        out.put_distance(to + b, arith.distance(lines[b * n + t]));
-                    }
+                    for (Index b = 0; b < width; ++b)
+                        out.put_distance(to + b, arith.distance(results[b]));
                 } else {
-                    for (Index b = 0; b < width; ++b) out.values[to + b] = lines[b * n + t];
+                    std::copy(results, results + width, out.values + to);
                 }
                 if (nearest) {
                     // A sum that overflowed to +Inf names no feature, as none does.
+                    const TIndex* ids = s.result_ids.get() + t * w;
                     for (Index b = 0; b < width; ++b) {
-                        const Index at = b * n + t;
-                        nearest[to + b] = lines[at] == Arithmetic::kNone ? 0 : line_ids[at];
+                        nearest[to + b] = results[b] == Arithmetic::kNone ? 0 : ids[b];
                     }
                 }
             }
@@ -332,7 +456,8 @@ template <class TElement, class TIndex, class Poll>
 bool Transform(const TElement* volume, const Index (&d)[3], const double* spacing, double* distance,
                TIndex* nearest, Poll&& poll) {
     if (spacing) {
-        const SpacedSquares arith[3] = {{spacing[0]}, {spacing[1]}, {spacing[2]}};
+        const SpacedSquares arith[3] = {SpacedSquares(spacing[0]), SpacedSquares(spacing[1]),
+                                        SpacedSquares(spacing[2])};
         return Passes(arith, volume, d, Slots<double>{distance}, nearest, poll);
     }
     const IntegerSquares arith[3] = {};
