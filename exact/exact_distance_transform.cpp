@@ -21,7 +21,7 @@ constexpr Index kBlockLines = 16;
 // Elements between two questions to the interrupt query.
 constexpr std::int64_t kPollPeriod = std::int64_t{1} << 20;
 // The widest window on either side of an element that a line's near search takes
-// (Envelope::apply_near); beyond, it takes the envelope.
+// (NearBlock); beyond, it takes the envelope.
 constexpr Index kNearMost = 30;
 
 // ---- Exact 128-bit comparisons for the rounded square root ----
@@ -59,9 +59,12 @@ bool BelowMidpointSquare(std::uint64_t n, double below, double above) {
 // three squares of lengths below 2^31 is below 2^64 - 2^62.
 struct IntegerSquares {
     using Value = std::uint64_t;
+    // Below it, n * 2 * (u - i) fits a Value for u - i below n.
+    static constexpr Value kLongestProduct = Value{1} << 31;
     // The near search's values: below (kNearMost + 1)^2 + kNearMost^2, in 32 bits,
     // whose comparisons every vector unit has.
     using Near = std::int32_t;
+    using NearIndex = std::int32_t;  // as wide as Near, for one vector of both
     Near narrow(Value v) const { return static_cast<Near>(v); }
     Value widen(Near v) const { return static_cast<Value>(v); }
     Near near_step(Index d) const { return static_cast<Near>(d * d); }
@@ -76,9 +79,14 @@ struct IntegerSquares {
         const Value a = fu + step(u), b = fi + step(i);
         const auto twice = static_cast<Value>(2 * (u - i));
         if (a < b) return from;  // they cross before 0
+        // Crossing at n or beyond, told by a product while it cannot overflow: a
+        // division costs more, and most parabolas of a long line end here.
+        const auto length = static_cast<Value>(n);
+        if (length <= kLongestProduct ? a - b >= length * twice : (a - b) / twice >= length) {
+            return n;
+        }
         const Value crossing = (a - b) / twice;
-        return crossing >= static_cast<Value>(n) ? n
-                                                 : std::max(from, static_cast<Index>(crossing) + 1);
+        return crossing >= length ? n : std::max(from, static_cast<Index>(crossing) + 1);
     }
     // The largest d whose step is at most f, or any value above `most` when it is more.
     Index radius(Value f, Index most) const {
@@ -95,6 +103,7 @@ struct IntegerSquares {
 struct SpacedSquares {
     using Value = double;
     using Near = double;
+    using NearIndex = std::int64_t;
     Near narrow(Value v) const { return v; }
     Value widen(Near v) const { return v; }
     Near near_step(Index d) const { return step(d); }
@@ -220,30 +229,32 @@ struct Envelope {
 
     const double* inverse;  // inverse[k] = 1 / k
 
-    void apply(const Arithmetic& arith, Value* f, TIndex* ids, Index n) const {
+    // The line's elements are f[x * stride], ids[x * stride].
+    void apply(const Arithmetic& arith, Value* f, TIndex* ids, Index n, Index stride) const {
         Index top = -1;
         for (Index u = 0; u < n; ++u) {
-            if (f[u] == Arithmetic::kNone) continue;
+            const Value fu = f[u * stride];
+            if (fu == Arithmetic::kNone) continue;
             while (top >= 0 &&
-                   arith.at(height[top], vertex[top], start[top]) > arith.at(f[u], u, start[top])) {
+                   arith.at(height[top], vertex[top], start[top]) > arith.at(fu, u, start[top])) {
                 --top;
             }
             Index w = 0;
             if (top >= 0) {
-                w = arith.first_below(vertex[top], height[top], u, f[u], start[top] + 1, n,
+                w = arith.first_below(vertex[top], height[top], u, fu, start[top] + 1, n,
                                       inverse[u - vertex[top]]);
                 if (w >= n) continue;
             }
             ++top;
             vertex[top] = u;
             start[top] = w;
-            height[top] = f[u];
-            if (ids) id[top] = ids[u];
+            height[top] = fu;
+            if (ids) id[top] = ids[u * stride];
         }
         if (top < 0) return;  // no feature reaches this line: it stays kNone (and 0)
         for (Index x = n - 1; x >= 0; --x) {
-            f[x] = arith.at(height[top], vertex[top], x);
-            if (ids) ids[x] = id[top];
+            f[x * stride] = arith.at(height[top], vertex[top], x);
+            if (ids) ids[x * stride] = id[top];
             if (x == start[top]) --top;
         }
     }
@@ -251,7 +262,7 @@ struct Envelope {
 
 // Scratch of one pass along lines of length n: a block of kBlockLines lines, t-major
 // (element t of line b at t * kBlockLines + b, so that gathering them from the
-// volume copies runs of neighbours), their results, and one line for the envelope.
+// volume copies runs of neighbours), the near search's results, and the envelope's stack.
 template <class Arithmetic, class TIndex>
 struct BlockScratch {
     using Value = typename Arithmetic::Value;
@@ -259,8 +270,6 @@ struct BlockScratch {
     base::ScratchArray<Value> values, results;
     base::ScratchArray<TIndex> ids, result_ids;
     base::ScratchArray<Near> near;
-    base::ScratchArray<Value> line;
-    base::ScratchArray<TIndex> line_ids;
     base::ScratchArray<Index> vertex, start;
     base::ScratchArray<Value> height;
     base::ScratchArray<TIndex> id;
@@ -272,8 +281,6 @@ struct BlockScratch {
           ids(base::kProcessHeap, with_ids ? Count(n * kBlockLines) : 0),
           result_ids(base::kProcessHeap, with_ids ? Count(n * kBlockLines) : 0),
           near(base::kProcessHeap, Count(n * kBlockLines)),
-          line(base::kProcessHeap, Count(n)),
-          line_ids(base::kProcessHeap, with_ids ? Count(n) : 0),
           vertex(base::kProcessHeap, Count(n)),
           start(base::kProcessHeap, Count(n)),
           height(base::kProcessHeap, Count(n)),
@@ -297,17 +304,18 @@ template <class Arithmetic, class TIndex, bool kIds>
 void NearBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n, Index width,
                Index r) {
     using Near = typename Arithmetic::Near;
+    using NearIndex = typename Arithmetic::NearIndex;
     constexpr Index w = kBlockLines;
     Near* near = s.near.get();
     for (Index t = 0; t < n * w; ++t) near[t] = arith.narrow(s.values[static_cast<std::size_t>(t)]);
     for (Index t = 0; t < n; ++t) {
         const Index j0 = std::max(Index{0}, t - r), j1 = std::min(n - 1, t + r);
         Near least[w];
-        Index from[w];
+        NearIndex from[w];
         const Near first = arith.near_step(t - j0);
         for (Index b = 0; b < width; ++b) {
             least[b] = near[j0 * w + b] + first;
-            from[b] = j0;
+            from[b] = static_cast<NearIndex>(j0);
         }
         for (Index j = j0 + 1; j <= j1; ++j) {
             const Near step = arith.near_step(t - j);
@@ -315,7 +323,7 @@ void NearBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Ind
                 const Near v = near[j * w + b] + step;
                 const bool less = v < least[b];
                 least[b] = less ? v : least[b];
-                if (kIds) from[b] = less ? j : from[b];
+                if (kIds) from[b] = less ? static_cast<NearIndex>(j) : from[b];
             }
         }
         for (Index b = 0; b < width; ++b)
@@ -329,28 +337,15 @@ void NearBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Ind
     }
 }
 
-// The block's results line by line, each from the lower envelope of its parabolas.
+// The block's results line by line, in place, each from the lower envelope of its
+// parabolas.
 template <class Arithmetic, class TIndex>
 void EnvelopeBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n,
                    Index width, bool with_ids) {
-    constexpr Index w = kBlockLines;
     const auto envelope = s.envelope();
     for (Index b = 0; b < width; ++b) {
-        for (Index t = 0; t < n; ++t)
-            s.line[static_cast<std::size_t>(t)] = s.values[static_cast<std::size_t>(t * w + b)];
-        if (with_ids) {
-            for (Index t = 0; t < n; ++t)
-                s.line_ids[static_cast<std::size_t>(t)] =
-                    s.ids[static_cast<std::size_t>(t * w + b)];
-        }
-        envelope.apply(arith, s.line.get(), with_ids ? s.line_ids.get() : nullptr, n);
-        for (Index t = 0; t < n; ++t)
-            s.results[static_cast<std::size_t>(t * w + b)] = s.line[static_cast<std::size_t>(t)];
-        if (with_ids) {
-            for (Index t = 0; t < n; ++t)
-                s.result_ids[static_cast<std::size_t>(t * w + b)] =
-                    s.line_ids[static_cast<std::size_t>(t)];
-        }
+        envelope.apply(arith, s.values.get() + b, with_ids ? s.ids.get() + b : nullptr, n,
+                       kBlockLines);
     }
 }
 
@@ -385,16 +380,19 @@ bool AcrossPass(const Arithmetic& arith, Index inner, Index n, Index outer, bool
                 if (nearest) std::copy(nearest + from, nearest + from + width, s.ids.get() + t * w);
             }
             const Index r = NearRadius(arith, s, n, width);
-            if (r > kNearMost) {
+            const bool near = r <= kNearMost;
+            if (!near) {
                 EnvelopeBlock(arith, s, n, width, nearest != nullptr);
             } else if (nearest) {
                 NearBlock<Arithmetic, TIndex, true>(arith, s, n, width, r);
             } else {
                 NearBlock<Arithmetic, TIndex, false>(arith, s, n, width, r);
             }
+            const auto* all_results = near ? s.results.get() : s.values.get();
+            const TIndex* all_ids = near ? s.result_ids.get() : s.ids.get();
             for (Index t = 0; t < n; ++t) {
                 const Index to = base + t * inner;
-                const auto* results = s.results.get() + t * w;
+                const auto* results = all_results + t * w;
                 if (last) {
                     for (Index b = 0; b < width; ++b)
                         out.put_distance(to + b, arith.distance(results[b]));
@@ -403,7 +401,7 @@ bool AcrossPass(const Arithmetic& arith, Index inner, Index n, Index outer, bool
                 }
                 if (nearest) {
                     // A sum that overflowed to +Inf names no feature, as none does.
-                    const TIndex* ids = s.result_ids.get() + t * w;
+                    const TIndex* ids = all_ids + t * w;
                     for (Index b = 0; b < width; ++b) {
                         nearest[to + b] = results[b] == Arithmetic::kNone ? 0 : ids[b];
                     }
