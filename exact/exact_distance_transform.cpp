@@ -61,6 +61,7 @@ struct IntegerSquares {
     using Value = std::uint64_t;
     // Below it, n * 2 * (u - i) fits a Value for u - i below n.
     static constexpr Value kLongestProduct = Value{1} << 31;
+    static constexpr Value kExactInDouble = Value{1} << 53;
     // The near search's values: below (kNearMost + 1)^2 + kNearMost^2, in 32 bits,
     // whose comparisons every vector unit has.
     using Near = std::int32_t;
@@ -95,6 +96,9 @@ struct IntegerSquares {
         return r;
     }
     double distance(Value v) const {
+        // Below 2^53 the square root of the exact double, converted as a signed
+        // integer (a single instruction where an unsigned one is not).
+        if (v < kExactInDouble) return std::sqrt(static_cast<double>(static_cast<std::int64_t>(v)));
         return v == kNone ? std::numeric_limits<double>::infinity() : RoundedSquareRoot(v);
     }
 };
