@@ -179,42 +179,64 @@ bool IsFeature(T v) {
 
 // ---- Pass along the first dimension ----
 
-// One column of n elements from `first`: the squared distance along it to the
-// nearest feature of the column, or kNone; the last pass writes distances.
-template <class Arithmetic, class TElement, class TIndex, bool kLast>
-void Column(const Arithmetic& arith, const TElement* column, Index n, Index first,
-            const Slots<typename Arithmetic::Value>& out, TIndex* nearest, Index* features) {
+// Elements of a column whose features are listed at a time: the first pass's
+// scratch, whatever the column's length.
+constexpr Index kColumnChunk = 4096;
+
+// Writes elements [from, to) of a column starting at `first`: the squared distance
+// to the nearer of the features `before` and `after` (-1: none), ties to `before`.
+template <class Arithmetic, class TIndex, bool kLast>
+void Segment(const Arithmetic& arith, Index first, Index from, Index to, Index before, Index after,
+             const Slots<typename Arithmetic::Value>& out, TIndex* nearest) {
     using Value = typename Arithmetic::Value;
-    Index count = 0;
-    for (Index i = 0; i < n; ++i) {
-        features[count] = i;
-        count += IsFeature(column[i]) ? 1 : 0;
-    }
-    // feature: the 1-based linear index of the nearest feature, 0 for none.
     const auto put = [&](Index i, Value v, Index feature) {
         if (kLast) {
             out.put_distance(first + i, arith.distance(v));
         } else {
             out.values[first + i] = v;
         }
-        if (nearest) nearest[first + i] = v == Arithmetic::kNone ? 0 : static_cast<TIndex>(feature);
-    };
-    if (count == 0) {
-        for (Index i = 0; i < n; ++i) put(i, Arithmetic::kNone, 0);
-        return;
-    }
-    // Before the first feature, between each two (ties to the earlier), after the last.
-    Index f = features[0];
-    for (Index i = 0; i < f; ++i) put(i, arith.step(f - i), first + f + 1);
-    for (Index k = 1; k < count; ++k) {
-        const Index g = features[k];
-        for (Index i = f; i < g; ++i) {
-            const Index to = i - f <= g - i ? f : g;
-            put(i, arith.step(i > to ? i - to : to - i), first + to + 1);
+        // The 1-based linear index of the feature; none where the step overflowed.
+        if (nearest) {
+            nearest[first + i] =
+                v == Arithmetic::kNone ? 0 : static_cast<TIndex>(first + feature + 1);
         }
-        f = g;
+    };
+    // The last element nearer `before` (or as near): all of them without `after`.
+    const Index split = before < 0 ? from - 1 : after < 0 ? to - 1 : (before + after) / 2;
+    for (Index i = from; i <= std::min(split, to - 1); ++i) put(i, arith.step(i - before), before);
+    for (Index i = std::max(split + 1, from); i < to; ++i) {
+        if (after < 0) {
+            put(i, Arithmetic::kNone, -1);
+        } else {
+            put(i, arith.step(after - i), after);
+        }
     }
-    for (Index i = f; i < n; ++i) put(i, arith.step(i - f), first + f + 1);
+}
+
+// One column of n elements from `first`: the squared distance along it to the
+// nearest feature of the column, or kNone; the last pass writes distances. Its
+// features are listed a chunk at a time, and each stretch between two of them
+// written once the second is found.
+template <class Arithmetic, class TElement, class TIndex, bool kLast>
+void Column(const Arithmetic& arith, const TElement* column, Index n, Index first,
+            const Slots<typename Arithmetic::Value>& out, TIndex* nearest, Index* features) {
+    Index before = -1, written = 0;
+    for (Index c = 0; c < n; c += kColumnChunk) {
+        const Index end = std::min(n, c + kColumnChunk);
+        Index count = 0;
+        for (Index i = c; i < end; ++i) {  // without a branch on the features
+            features[count] = i;
+            count += IsFeature(column[i]) ? 1 : 0;
+        }
+        for (Index k = 0; k < count; ++k) {
+            const Index f = features[k];
+            Segment<Arithmetic, TIndex, kLast>(arith, first, written, f + 1, before, f, out,
+                                               nearest);
+            before = f;
+            written = f + 1;
+        }
+    }
+    Segment<Arithmetic, TIndex, kLast>(arith, first, written, n, before, -1, out, nearest);
 }
 
 // ---- Passes along the other dimensions ----
@@ -264,13 +286,15 @@ struct Envelope {
     }
 };
 
-// Scratch of one pass along lines of length n: a block of kBlockLines lines, t-major
-// (element t of line b at t * kBlockLines + b, so that gathering them from the
+// Scratch of one pass along lines of length n: a block of `lanes` lines (kBlockLines,
+// or fewer where fewer lie side by side, so that a thin volume takes no more), t-major
+// (element t of line b at t * lanes + b, so that gathering them from the
 // volume copies runs of neighbours), the near search's results, and the envelope's stack.
 template <class Arithmetic, class TIndex>
 struct BlockScratch {
     using Value = typename Arithmetic::Value;
     using Near = typename Arithmetic::Near;
+    Index lanes;
     base::ScratchArray<Value> values, results;
     base::ScratchArray<TIndex> ids, result_ids;
     base::ScratchArray<Near> near;
@@ -279,12 +303,13 @@ struct BlockScratch {
     base::ScratchArray<TIndex> id;
     base::ScratchArray<double> inverse;
 
-    BlockScratch(Index n, bool with_ids)
-        : values(base::kProcessHeap, Count(n * kBlockLines)),
-          results(base::kProcessHeap, Count(n * kBlockLines)),
-          ids(base::kProcessHeap, with_ids ? Count(n * kBlockLines) : 0),
-          result_ids(base::kProcessHeap, with_ids ? Count(n * kBlockLines) : 0),
-          near(base::kProcessHeap, Count(n * kBlockLines)),
+    BlockScratch(Index n, Index side_by_side, bool with_ids)
+        : lanes(std::min(kBlockLines, side_by_side)),
+          values(base::kProcessHeap, Count(n * lanes)),
+          results(base::kProcessHeap, Count(n * lanes)),
+          ids(base::kProcessHeap, with_ids ? Count(n * lanes) : 0),
+          result_ids(base::kProcessHeap, with_ids ? Count(n * lanes) : 0),
+          near(base::kProcessHeap, Count(n * lanes)),
           vertex(base::kProcessHeap, Count(n)),
           start(base::kProcessHeap, Count(n)),
           height(base::kProcessHeap, Count(n)),
@@ -309,13 +334,13 @@ void NearBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Ind
                Index r) {
     using Near = typename Arithmetic::Near;
     using NearIndex = typename Arithmetic::NearIndex;
-    constexpr Index w = kBlockLines;
+    const Index w = s.lanes;
     Near* near = s.near.get();
     for (Index t = 0; t < n * w; ++t) near[t] = arith.narrow(s.values[static_cast<std::size_t>(t)]);
     for (Index t = 0; t < n; ++t) {
         const Index j0 = std::max(Index{0}, t - r), j1 = std::min(n - 1, t + r);
-        Near least[w];
-        NearIndex from[w];
+        Near least[kBlockLines];
+        NearIndex from[kBlockLines];
         const Near first = arith.near_step(t - j0);
         for (Index b = 0; b < width; ++b) {
             least[b] = near[j0 * w + b] + first;
@@ -348,8 +373,7 @@ void EnvelopeBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s,
                    Index width, bool with_ids) {
     const auto envelope = s.envelope();
     for (Index b = 0; b < width; ++b) {
-        envelope.apply(arith, s.values.get() + b, with_ids ? s.ids.get() + b : nullptr, n,
-                       kBlockLines);
+        envelope.apply(arith, s.values.get() + b, with_ids ? s.ids.get() + b : nullptr, n, s.lanes);
     }
 }
 
@@ -361,19 +385,19 @@ Index NearRadius(const Arithmetic& arith, const BlockScratch<Arithmetic, TIndex>
     Value most = 0;
     for (Index t = 0; t < n; ++t) {
         for (Index b = 0; b < width; ++b)
-            most = std::max(most, s.values[static_cast<std::size_t>(t * kBlockLines + b)]);
+            most = std::max(most, s.values[static_cast<std::size_t>(t * s.lanes + b)]);
     }
     return most == Arithmetic::kNone ? kNearMost + 1 : arith.radius(most, kNearMost);
 }
 
 // The pass along a dimension of length n between `inner` elements (the product of
 // the dimensions before it) and `outer` (those after): lines of stride `inner`,
-// taken kBlockLines neighbours at a time.
+// taken kBlockLines neighbours (or all there are) at a time.
 template <class Arithmetic, class TIndex, class Poll>
 bool AcrossPass(const Arithmetic& arith, Index inner, Index n, Index outer, bool last,
                 const Slots<typename Arithmetic::Value>& out, TIndex* nearest, Poll& poll) {
-    constexpr Index w = kBlockLines;
-    BlockScratch<Arithmetic, TIndex> s(n, nearest != nullptr);
+    BlockScratch<Arithmetic, TIndex> s(n, inner, nearest != nullptr);
+    const Index w = s.lanes;
     for (Index o = 0; o < outer; ++o) {
         for (Index b0 = 0; b0 < inner; b0 += w) {
             const Index width = std::min(w, inner - b0);
@@ -421,7 +445,8 @@ bool AcrossPass(const Arithmetic& arith, Index inner, Index n, Index outer, bool
 template <class Arithmetic, class TElement, class TIndex, class Poll>
 bool ColumnPass(const Arithmetic& arith, const TElement* volume, Index d0, Index columns, bool last,
                 const Slots<typename Arithmetic::Value>& out, TIndex* nearest, Poll& poll) {
-    base::ScratchArray<Index> features(base::kProcessHeap, static_cast<std::uint64_t>(d0));
+    base::ScratchArray<Index> features(base::kProcessHeap,
+                                       static_cast<std::uint64_t>(std::min(d0, kColumnChunk)));
     for (Index c = 0; c < columns; ++c) {
         const Index first = c * d0;
         if (last) {
@@ -494,8 +519,20 @@ bool ExactDistanceTransform(const TElement* volume, const std::int64_t* dims, co
     base::require_addressable(sizeof(double), d[0], d[1], d[2]);
     if (nearest) base::require_addressable(sizeof(TIndex), d[0], d[1], d[2]);
     if (d[0] == 0 || d[1] == 0 || d[2] == 0) return true;
+    // Dimensions of length 1 left out, with their spacings: their steps are all 0,
+    // which adds nothing to any sum, and the linear layout stays the same. A row
+    // is then a column, whose pass needs no scratch of its length.
+    Index kept[3] = {1, 1, 1};
+    double steps[3] = {1.0, 1.0, 1.0};
+    int count = 0;
+    for (int a = 0; a < 3; ++a) {
+        if (d[a] == 1) continue;
+        kept[count] = d[a];
+        if (spacing) steps[count] = spacing[a];
+        ++count;
+    }
     return base::with_interrupt_poll(interrupt, kPollPeriod, [&](auto poll) {
-        return Transform(volume, d, spacing, distance, nearest, poll);
+        return Transform(volume, kept, spacing ? steps : nullptr, distance, nearest, poll);
     });
 }
 
