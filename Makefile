@@ -50,7 +50,7 @@ test-sanitized: deps
 	cmake --build --preset $(SANITIZED) -j$(JOBS)
 	ctest --preset $(SANITIZED) -j$(JOBS)
 
-# Each plug-in's libFuzzer target for FUZZ_SECONDS, all four side by side (clang,
+# Each plug-in's libFuzzer target for FUZZ_SECONDS, all side by side (clang,
 # ASan, UBSan), after one run of every seed.
 fuzz: deps
 	cmake --preset $(FUZZ)

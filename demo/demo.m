@@ -1,9 +1,10 @@
-## The four plug-ins at work, in GNU Octave:
+## The plug-ins at work, in GNU Octave:
 ##  - vessel tracing on a retinal photograph: seeded_path_map from a seed on a
 ##    vessel, least-cost paths traced back from targets by following dx/dy,
 ##    smoothed with a tridiagonal system that sev_tridiagonal_Thomas solves;
 ##  - a tube-shaped volume: its surface by nol_binary_boundary_detection and
-##    the distance from it by sev_distance_transform_3d_dll, shown as slices.
+##    the distance from it by sev_distance_transform_3d_dll, shown as slices,
+##    and beside it the straight-line distance by exact_distance_transform_3d.
 ## Pictures go to MEX_DEMO_OUT (default build/demo); gnuplot, when found, titles
 ## them and adds legends.
 1;
@@ -264,6 +265,15 @@ printf ("Helical tube, %d^3 voxels, %d inside:\n", n, nnz (V));
 printf ("nol_binary_boundary_detection: %d surface voxels in %.1f ms\n", nnz (B), 1000 * t_b);
 printf ("sev_distance_transform_3d_dll: largest distance from the tube %.2f voxels in %.1f ms\n",
         max (D(:)), 1000 * t_d);
+## The straight-line distance from the same voxels, against the march's, on the
+## interior that the march writes.
+tic; E = exact_distance_transform_3d (V == 1); t_e = toc;
+inner = 2:n-1;
+F = D(inner, inner, inner); X = E(inner, inner, inner);
+away = X > 0;
+printf (["exact_distance_transform_3d: largest straight-line distance %.2f voxels in %.1f ms;\n", ...
+         "  off the tube the march's distances are %.1f %% longer on average\n"],
+        max (X(:)), 1000 * t_e, 100 * mean ((F(away) - X(away)) ./ X(away)));
 ## The plane x = 48 crosses the tube three times, nearly square to it: rings.
 xs = 48;
 P = double (max (V, [], 3));

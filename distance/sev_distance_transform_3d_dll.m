@@ -61,6 +61,14 @@
 % more than six times. A 512^3 volume with one source thus takes about
 % 1.3 GB in all: 1 GB for D, 128 MB of state and up to 140 MB of queue.
 %
+% Which distance plug-in: this one gives the first-order march's distances,
+% bit for bit as its order of extraction defines them, from the interior voxels
+% that hold exactly 1; use it where a method was built on those values. For the
+% straight-line (Euclidean) distance itself, exact, in 1 to 3 dimensions, from
+% every nonzero element of any class, faces included, with spacing and the index
+% of each element's nearest source, use exact_distance_transform_3d, which is
+% also far faster on large volumes.
+%
 % Input
 %   BW       3-D uint8 array, of any number of elements.
 %   spacing  (optional) real double scalar or 3-element vector, each element

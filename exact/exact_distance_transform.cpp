@@ -20,6 +20,9 @@ using Index = std::int64_t;
 constexpr Index kBlockLines = 16;
 // Elements between two questions to the interrupt query.
 constexpr std::int64_t kPollPeriod = std::int64_t{1} << 20;
+// The widest window on either side of an element that a line's near search takes
+// (NearBlock); beyond, it takes the envelope.
+constexpr Index kNearMost = 30;
 
 // ---- Exact 128-bit comparisons for the rounded square root ----
 
@@ -56,28 +59,46 @@ bool BelowMidpointSquare(std::uint64_t n, double below, double above) {
 // three squares of lengths below 2^31 is below 2^64 - 2^62.
 struct IntegerSquares {
     using Value = std::uint64_t;
+    // Below it, n * 2 * (u - i) fits a Value for u - i below n.
+    static constexpr Value kLongestProduct = Value{1} << 31;
+    static constexpr Value kExactInDouble = Value{1} << 53;
+    // The near search's values: below (kNearMost + 1)^2 + kNearMost^2, in 32 bits,
+    // whose comparisons every vector unit has.
+    using Near = std::int32_t;
+    using NearIndex = std::int32_t;  // as wide as Near, for one vector of both
+    Near narrow(Value v) const { return static_cast<Near>(v); }
+    Value widen(Near v) const { return static_cast<Value>(v); }
+    Near near_step(Index d) const { return static_cast<Near>(d * d); }
     static constexpr Value kNone = std::numeric_limits<Value>::max();
 
     Value step(Index d) const { return static_cast<Value>(d) * static_cast<Value>(d); }
     // f + (x - at)^2 for the parabola of vertex `at` and height f.
     Value at(Value f, Index at, Index x) const { return f + step(x - at); }
-    // The first x above `from` (up to n) at which parabola (u, fu) lies strictly
-    // below parabola (i, fi), i < u, from the floor of their crossing.
-    Index first_below(Index i, Value fi, Index u, Value fu, Index from, Index n) const {
+    // The first x from `from` to n at which parabola (u, fu) lies strictly below
+    // parabola (i, fi), i < u: after the floor of their crossing (n: none before n).
+    Index first_below(Index i, Value fi, Index u, Value fu, Index from, Index n, double) const {
         const Value a = fu + step(u), b = fi + step(i);
         const auto twice = static_cast<Value>(2 * (u - i));
-        Index w;
-        if (a >= b) {
-            const Value crossing = (a - b) / twice;
-            if (crossing >= static_cast<Value>(n)) return n;
-            w = static_cast<Index>(crossing) + 1;
-        } else {
-            const Value up = (b - a + twice - 1) / twice;  // ceil, so -up is the floor
-            w = up > static_cast<Value>(n) ? -n : 1 - static_cast<Index>(up);
+        if (a < b) return from;  // they cross before 0
+        // Crossing at n or beyond, told by a product while it cannot overflow: a
+        // division costs more, and most parabolas of a long line end here.
+        const auto length = static_cast<Value>(n);
+        if (length <= kLongestProduct ? a - b >= length * twice : (a - b) / twice >= length) {
+            return n;
         }
-        return std::max(w, from);
+        const Value crossing = (a - b) / twice;
+        return crossing >= length ? n : std::max(from, static_cast<Index>(crossing) + 1);
+    }
+    // The largest d whose step is at most f, or any value above `most` when it is more.
+    Index radius(Value f, Index most) const {
+        if (f > static_cast<Value>(most * most)) return most + 1;
+        auto r = static_cast<Index>(std::sqrt(static_cast<double>(f)));  // exact for such f
+        return r;
     }
     double distance(Value v) const {
+        // Below 2^53 the square root of the exact double, converted as a signed
+        // integer (a single instruction where an unsigned one is not).
+        if (v < kExactInDouble) return std::sqrt(static_cast<double>(static_cast<std::int64_t>(v)));
         return v == kNone ? std::numeric_limits<double>::infinity() : RoundedSquareRoot(v);
     }
 };
@@ -85,27 +106,44 @@ struct IntegerSquares {
 // A spacing: squared lengths in doubles, (d * s)^2 for a step of d elements.
 struct SpacedSquares {
     using Value = double;
+    using Near = double;
+    using NearIndex = std::int64_t;
+    Near narrow(Value v) const { return v; }
+    Value widen(Near v) const { return v; }
+    Near near_step(Index d) const { return step(d); }
     static constexpr Value kNone = std::numeric_limits<double>::infinity();
     double s;
+    double half_inverse_square;  // 1 / (2 s^2)
+
+    explicit SpacedSquares(double spacing) : s(spacing), half_inverse_square(0.5 / (s * s)) {}
 
     Value step(Index d) const {
         const double length = static_cast<double>(d) * s;
         return length * length;
     }
     Value at(Value f, Index at, Index x) const { return f + step(x - at); }
-    // As IntegerSquares::first_below, judged by the values each parabola gives:
-    // a first guess from the real crossing, moved to where the computed values turn.
-    Index first_below(Index i, Value fi, Index u, Value fu, Index from, Index n) const {
+    // As IntegerSquares::first_below, judged by the values each parabola gives: an
+    // estimate of the real crossing (inverse is 1 / (u - i)), stepped to where the
+    // computed values turn.
+    Index first_below(Index i, Value fi, Index u, Value fu, Index from, Index n,
+                      double inverse) const {
         const auto below = [&](Index x) { return at(fu, u, x) < at(fi, i, x); };
-        const double crossing = 0.5 * static_cast<double>(u + i) +
-                                (fu - fi) / (2.0 * s * s * static_cast<double>(u - i));
+        const double crossing =
+            0.5 * static_cast<double>(u + i) + (fu - fi) * inverse * half_inverse_square;
         Index w = n;
-        if (crossing < static_cast<double>(n)) {  // false for NaN too: then walk from n
-            w = std::max(from, static_cast<Index>(std::floor(std::max(crossing, -1.0))) + 1);
+        if (crossing < static_cast<double>(n)) {  // false for NaN too: then step from n
+            w = std::max(from, static_cast<Index>(std::max(crossing, 0.0)) + 1);
         }
         while (w > from && below(w - 1)) --w;
         while (w < n && !below(w)) ++w;
         return w;
+    }
+    Index radius(Value f, Index most) const {
+        if (!(f <= step(most))) return most + 1;
+        auto r = static_cast<Index>(std::sqrt(f) / s);
+        while (r < most && step(r + 1) <= f) ++r;
+        while (r > 0 && step(r) > f) --r;
+        return r;
     }
     double distance(Value v) const { return std::sqrt(v); }
 };
@@ -141,42 +179,64 @@ bool IsFeature(T v) {
 
 // ---- Pass along the first dimension ----
 
-// One column of n elements from `first`: the squared distance along it to the
-// nearest feature of the column, or kNone; the last pass writes distances.
-template <class Arithmetic, class TElement, class TIndex, bool kLast>
-void Column(const Arithmetic& arith, const TElement* column, Index n, Index first,
-            const Slots<typename Arithmetic::Value>& out, TIndex* nearest, Index* features) {
+// Elements of a column whose features are listed at a time: the first pass's
+// scratch, whatever the column's length.
+constexpr Index kColumnChunk = 4096;
+
+// Writes elements [from, to) of a column starting at `first`: the squared distance
+// to the nearer of the features `before` and `after` (-1: none), ties to `before`.
+template <class Arithmetic, class TIndex, bool kLast>
+void Segment(const Arithmetic& arith, Index first, Index from, Index to, Index before, Index after,
+             const Slots<typename Arithmetic::Value>& out, TIndex* nearest) {
     using Value = typename Arithmetic::Value;
-    Index count = 0;
-    for (Index i = 0; i < n; ++i) {
-        features[count] = i;
-        count += IsFeature(column[i]) ? 1 : 0;
-    }
-    // feature: the 1-based linear index of the nearest feature, 0 for none.
     const auto put = [&](Index i, Value v, Index feature) {
         if (kLast) {
             out.put_distance(first + i, arith.distance(v));
         } else {
             out.values[first + i] = v;
         }
-        if (nearest) nearest[first + i] = v == Arithmetic::kNone ? 0 : static_cast<TIndex>(feature);
-    };
-    if (count == 0) {
-        for (Index i = 0; i < n; ++i) put(i, Arithmetic::kNone, 0);
-        return;
-    }
-    // Before the first feature, between each two (ties to the earlier), after the last.
-    Index f = features[0];
-    for (Index i = 0; i < f; ++i) put(i, arith.step(f - i), first + f + 1);
-    for (Index k = 1; k < count; ++k) {
-        const Index g = features[k];
-        for (Index i = f; i < g; ++i) {
-            const Index to = i - f <= g - i ? f : g;
-            put(i, arith.step(i > to ? i - to : to - i), first + to + 1);
+        // The 1-based linear index of the feature; none where the step overflowed.
+        if (nearest) {
+            nearest[first + i] =
+                v == Arithmetic::kNone ? 0 : static_cast<TIndex>(first + feature + 1);
         }
-        f = g;
+    };
+    // The last element nearer `before` (or as near): all of them without `after`.
+    const Index split = before < 0 ? from - 1 : after < 0 ? to - 1 : (before + after) / 2;
+    for (Index i = from; i <= std::min(split, to - 1); ++i) put(i, arith.step(i - before), before);
+    for (Index i = std::max(split + 1, from); i < to; ++i) {
+        if (after < 0) {
+            put(i, Arithmetic::kNone, -1);
+        } else {
+            put(i, arith.step(after - i), after);
+        }
     }
-    for (Index i = f; i < n; ++i) put(i, arith.step(i - f), first + f + 1);
+}
+
+// One column of n elements from `first`: the squared distance along it to the
+// nearest feature of the column, or kNone; the last pass writes distances. Its
+// features are listed a chunk at a time, and each stretch between two of them
+// written once the second is found.
+template <class Arithmetic, class TElement, class TIndex, bool kLast>
+void Column(const Arithmetic& arith, const TElement* column, Index n, Index first,
+            const Slots<typename Arithmetic::Value>& out, TIndex* nearest, Index* features) {
+    Index before = -1, written = 0;
+    for (Index c = 0; c < n; c += kColumnChunk) {
+        const Index end = std::min(n, c + kColumnChunk);
+        Index count = 0;
+        for (Index i = c; i < end; ++i) {  // without a branch on the features
+            features[count] = i;
+            count += IsFeature(column[i]) ? 1 : 0;
+        }
+        for (Index k = 0; k < count; ++k) {
+            const Index f = features[k];
+            Segment<Arithmetic, TIndex, kLast>(arith, first, written, f + 1, before, f, out,
+                                               nearest);
+            before = f;
+            written = f + 1;
+        }
+    }
+    Segment<Arithmetic, TIndex, kLast>(arith, first, written, n, before, -1, out, nearest);
 }
 
 // ---- Passes along the other dimensions ----
@@ -193,95 +253,185 @@ struct Envelope {
     Value* height;
     TIndex* id;
 
-    void apply(const Arithmetic& arith, Value* f, TIndex* ids, Index n) const {
+    const double* inverse;  // inverse[k] = 1 / k
+
+    // The line's elements are f[x * stride], ids[x * stride].
+    void apply(const Arithmetic& arith, Value* f, TIndex* ids, Index n, Index stride) const {
         Index top = -1;
         for (Index u = 0; u < n; ++u) {
-            if (f[u] == Arithmetic::kNone) continue;
+            const Value fu = f[u * stride];
+            if (fu == Arithmetic::kNone) continue;
             while (top >= 0 &&
-                   arith.at(height[top], vertex[top], start[top]) > arith.at(f[u], u, start[top])) {
+                   arith.at(height[top], vertex[top], start[top]) > arith.at(fu, u, start[top])) {
                 --top;
             }
             Index w = 0;
             if (top >= 0) {
-                w = arith.first_below(vertex[top], height[top], u, f[u], start[top] + 1, n);
+                w = arith.first_below(vertex[top], height[top], u, fu, start[top] + 1, n,
+                                      inverse[u - vertex[top]]);
                 if (w >= n) continue;
             }
             ++top;
             vertex[top] = u;
             start[top] = w;
-            height[top] = f[u];
-            if (ids) id[top] = ids[u];
+            height[top] = fu;
+            if (ids) id[top] = ids[u * stride];
         }
         if (top < 0) return;  // no feature reaches this line: it stays kNone (and 0)
         for (Index x = n - 1; x >= 0; --x) {
-            f[x] = arith.at(height[top], vertex[top], x);
-            if (ids) ids[x] = id[top];
+            f[x * stride] = arith.at(height[top], vertex[top], x);
+            if (ids) ids[x * stride] = id[top];
             if (x == start[top]) --top;
         }
     }
 };
 
-// Scratch of one pass along a line of length n: a block of lines and an envelope.
+// Scratch of one pass along lines of length n: a block of `lanes` lines (kBlockLines,
+// or fewer where fewer lie side by side, so that a thin volume takes no more), t-major
+// (element t of line b at t * lanes + b, so that gathering them from the
+// volume copies runs of neighbours), the near search's results, and the envelope's stack.
 template <class Arithmetic, class TIndex>
-struct LineScratch {
+struct BlockScratch {
     using Value = typename Arithmetic::Value;
-    base::ScratchArray<Value> values;
-    base::ScratchArray<TIndex> ids;
+    using Near = typename Arithmetic::Near;
+    Index lanes;
+    base::ScratchArray<Value> values, results;
+    base::ScratchArray<TIndex> ids, result_ids;
+    base::ScratchArray<Near> near;
     base::ScratchArray<Index> vertex, start;
     base::ScratchArray<Value> height;
     base::ScratchArray<TIndex> id;
+    base::ScratchArray<double> inverse;
 
-    LineScratch(Index n, bool with_ids)
-        : values(base::kProcessHeap, static_cast<std::uint64_t>(n * kBlockLines)),
-          ids(base::kProcessHeap, with_ids ? static_cast<std::uint64_t>(n * kBlockLines) : 0),
-          vertex(base::kProcessHeap, static_cast<std::uint64_t>(n)),
-          start(base::kProcessHeap, static_cast<std::uint64_t>(n)),
-          height(base::kProcessHeap, static_cast<std::uint64_t>(n)),
-          id(base::kProcessHeap, with_ids ? static_cast<std::uint64_t>(n) : 0) {}
+    BlockScratch(Index n, Index side_by_side, bool with_ids)
+        : lanes(std::min(kBlockLines, side_by_side)),
+          values(base::kProcessHeap, Count(n * lanes)),
+          results(base::kProcessHeap, Count(n * lanes)),
+          ids(base::kProcessHeap, with_ids ? Count(n * lanes) : 0),
+          result_ids(base::kProcessHeap, with_ids ? Count(n * lanes) : 0),
+          near(base::kProcessHeap, Count(n * lanes)),
+          vertex(base::kProcessHeap, Count(n)),
+          start(base::kProcessHeap, Count(n)),
+          height(base::kProcessHeap, Count(n)),
+          id(base::kProcessHeap, with_ids ? Count(n) : 0),
+          inverse(base::kProcessHeap, Count(n)) {
+        for (Index k = 1; k < n; ++k) inverse[Count(k)] = 1.0 / static_cast<double>(k);
+    }
+    static std::size_t Count(Index n) { return static_cast<std::size_t>(n); }
     Envelope<Arithmetic, TIndex> envelope() const {
-        return {vertex.get(), start.get(), height.get(), id.get()};
+        return {vertex.get(), start.get(), height.get(), id.get(), inverse.get()};
     }
 };
 
+// The block's results when every element has a value and the largest, F, is
+// small (dense features make such blocks): each t need look only at the j whose
+// step alone is at most F, the r on either side (any other j gives more than
+// f[t], the value of j = t). The same window for every line of the block, in the
+// arithmetic's narrow values, runs without the branches that the envelope
+// mispredicts on such lines, and across the lines at once. Ties to the least j.
+template <class Arithmetic, class TIndex, bool kIds>
+void NearBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n, Index width,
+               Index r) {
+    using Near = typename Arithmetic::Near;
+    using NearIndex = typename Arithmetic::NearIndex;
+    const Index w = s.lanes;
+    Near* near = s.near.get();
+    for (Index t = 0; t < n * w; ++t) near[t] = arith.narrow(s.values[static_cast<std::size_t>(t)]);
+    for (Index t = 0; t < n; ++t) {
+        const Index j0 = std::max(Index{0}, t - r), j1 = std::min(n - 1, t + r);
+        Near least[kBlockLines];
+        NearIndex from[kBlockLines];
+        const Near first = arith.near_step(t - j0);
+        for (Index b = 0; b < width; ++b) {
+            least[b] = near[j0 * w + b] + first;
+            from[b] = static_cast<NearIndex>(j0);
+        }
+        for (Index j = j0 + 1; j <= j1; ++j) {
+            const Near step = arith.near_step(t - j);
+            for (Index b = 0; b < width; ++b) {
+                const Near v = near[j * w + b] + step;
+                const bool less = v < least[b];
+                least[b] = less ? v : least[b];
+                if (kIds) from[b] = less ? static_cast<NearIndex>(j) : from[b];
+            }
+        }
+        for (Index b = 0; b < width; ++b)
+            s.results[static_cast<std::size_t>(t * w + b)] = arith.widen(least[b]);
+        if (kIds) {
+            for (Index b = 0; b < width; ++b) {
+                s.result_ids[static_cast<std::size_t>(t * w + b)] =
+                    s.ids[static_cast<std::size_t>(from[b] * w + b)];
+            }
+        }
+    }
+}
+
+// The block's results line by line, in place, each from the lower envelope of its
+// parabolas.
+template <class Arithmetic, class TIndex>
+void EnvelopeBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n,
+                   Index width, bool with_ids) {
+    const auto envelope = s.envelope();
+    for (Index b = 0; b < width; ++b) {
+        envelope.apply(arith, s.values.get() + b, with_ids ? s.ids.get() + b : nullptr, n, s.lanes);
+    }
+}
+
+// The widest window on either side that NearBlock takes for a block, or more.
+template <class Arithmetic, class TIndex>
+Index NearRadius(const Arithmetic& arith, const BlockScratch<Arithmetic, TIndex>& s, Index n,
+                 Index width) {
+    using Value = typename Arithmetic::Value;
+    Value most = 0;
+    for (Index t = 0; t < n; ++t) {
+        for (Index b = 0; b < width; ++b)
+            most = std::max(most, s.values[static_cast<std::size_t>(t * s.lanes + b)]);
+    }
+    return most == Arithmetic::kNone ? kNearMost + 1 : arith.radius(most, kNearMost);
+}
+
 // The pass along a dimension of length n between `inner` elements (the product of
 // the dimensions before it) and `outer` (those after): lines of stride `inner`,
-// taken kBlockLines neighbours at a time.
+// taken kBlockLines neighbours (or all there are) at a time.
 template <class Arithmetic, class TIndex, class Poll>
 bool AcrossPass(const Arithmetic& arith, Index inner, Index n, Index outer, bool last,
                 const Slots<typename Arithmetic::Value>& out, TIndex* nearest, Poll& poll) {
-    using Value = typename Arithmetic::Value;
-    LineScratch<Arithmetic, TIndex> scratch(n, nearest != nullptr);
-    Value* lines = scratch.values.get();
-    TIndex* line_ids = scratch.ids.get();
-    const auto envelope = scratch.envelope();
+    BlockScratch<Arithmetic, TIndex> s(n, inner, nearest != nullptr);
+    const Index w = s.lanes;
     for (Index o = 0; o < outer; ++o) {
-        for (Index b0 = 0; b0 < inner; b0 += kBlockLines) {
-            const Index width = std::min(kBlockLines, inner - b0);
+        for (Index b0 = 0; b0 < inner; b0 += w) {
+            const Index width = std::min(w, inner - b0);
             const Index base = o * inner * n + b0;
             for (Index t = 0; t < n; ++t) {
                 const Index from = base + t * inner;
-                for (Index b = 0; b < width; ++b) lines[b * n + t] = out.values[from + b];
-                if (nearest) {
-                    for (Index b = 0; b < width; ++b) line_ids[b * n + t] = nearest[from + b];
-                }
+                std::copy(out.values + from, out.values + from + width, s.values.get() + t * w);
+                if (nearest) std::copy(nearest + from, nearest + from + width, s.ids.get() + t * w);
             }
-            for (Index b = 0; b < width; ++b) {
-                envelope.apply(arith, lines + b * n, nearest ? line_ids + b * n : nullptr, n);
+            const Index r = NearRadius(arith, s, n, width);
+            const bool near = r <= kNearMost;
+            if (!near) {
+                EnvelopeBlock(arith, s, n, width, nearest != nullptr);
+            } else if (nearest) {
+                NearBlock<Arithmetic, TIndex, true>(arith, s, n, width, r);
+            } else {
+                NearBlock<Arithmetic, TIndex, false>(arith, s, n, width, r);
             }
+            const auto* all_results = near ? s.results.get() : s.values.get();
+            const TIndex* all_ids = near ? s.result_ids.get() : s.ids.get();
             for (Index t = 0; t < n; ++t) {
                 const Index to = base + t * inner;
+                const auto* results = all_results + t * w;
                 if (last) {
-                    for (Index b = 0; b < width; ++b) {
-                        out.put_distance(to + b, arith.distance(lines[b * n + t]));
-                    }
+                    for (Index b = 0; b < width; ++b)
+                        out.put_distance(to + b, arith.distance(results[b]));
                 } else {
-                    for (Index b = 0; b < width; ++b) out.values[to + b] = lines[b * n + t];
+                    std::copy(results, results + width, out.values + to);
                 }
                 if (nearest) {
                     // A sum that overflowed to +Inf names no feature, as none does.
+                    const TIndex* ids = all_ids + t * w;
                     for (Index b = 0; b < width; ++b) {
-                        const Index at = b * n + t;
-                        nearest[to + b] = lines[at] == Arithmetic::kNone ? 0 : line_ids[at];
+                        nearest[to + b] = results[b] == Arithmetic::kNone ? 0 : ids[b];
                     }
                 }
             }
@@ -295,7 +445,8 @@ bool AcrossPass(const Arithmetic& arith, Index inner, Index n, Index outer, bool
 template <class Arithmetic, class TElement, class TIndex, class Poll>
 bool ColumnPass(const Arithmetic& arith, const TElement* volume, Index d0, Index columns, bool last,
                 const Slots<typename Arithmetic::Value>& out, TIndex* nearest, Poll& poll) {
-    base::ScratchArray<Index> features(base::kProcessHeap, static_cast<std::uint64_t>(d0));
+    base::ScratchArray<Index> features(base::kProcessHeap,
+                                       static_cast<std::uint64_t>(std::min(d0, kColumnChunk)));
     for (Index c = 0; c < columns; ++c) {
         const Index first = c * d0;
         if (last) {
@@ -332,7 +483,8 @@ template <class TElement, class TIndex, class Poll>
 bool Transform(const TElement* volume, const Index (&d)[3], const double* spacing, double* distance,
                TIndex* nearest, Poll&& poll) {
     if (spacing) {
-        const SpacedSquares arith[3] = {{spacing[0]}, {spacing[1]}, {spacing[2]}};
+        const SpacedSquares arith[3] = {SpacedSquares(spacing[0]), SpacedSquares(spacing[1]),
+                                        SpacedSquares(spacing[2])};
         return Passes(arith, volume, d, Slots<double>{distance}, nearest, poll);
     }
     const IntegerSquares arith[3] = {};
@@ -367,8 +519,20 @@ bool ExactDistanceTransform(const TElement* volume, const std::int64_t* dims, co
     base::require_addressable(sizeof(double), d[0], d[1], d[2]);
     if (nearest) base::require_addressable(sizeof(TIndex), d[0], d[1], d[2]);
     if (d[0] == 0 || d[1] == 0 || d[2] == 0) return true;
+    // Dimensions of length 1 left out, with their spacings: their steps are all 0,
+    // which adds nothing to any sum, and the linear layout stays the same. A row
+    // is then a column, whose pass needs no scratch of its length.
+    Index kept[3] = {1, 1, 1};
+    double steps[3] = {1.0, 1.0, 1.0};
+    int count = 0;
+    for (int a = 0; a < 3; ++a) {
+        if (d[a] == 1) continue;
+        kept[count] = d[a];
+        if (spacing) steps[count] = spacing[a];
+        ++count;
+    }
     return base::with_interrupt_poll(interrupt, kPollPeriod, [&](auto poll) {
-        return Transform(volume, d, spacing, distance, nearest, poll);
+        return Transform(volume, kept, spacing ? steps : nullptr, distance, nearest, poll);
     });
 }
 

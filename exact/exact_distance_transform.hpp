@@ -30,8 +30,11 @@
 //   interrupt: asked between lines (null: never); when it says stop, the transform
 //             returns false, leaving both outputs partly written.
 // Returns true when the transform is complete.
-// Scratch: a few arrays of the longest dimension's length per line, for blocks of
-// lines; none per element (distance holds the squared distances between passes).
+// Scratch: none per element (distance holds the squared distances between passes):
+// the first pass lists a column's features 4096 elements at a time, the others take
+// blocks of up to 16 neighbouring lines and an envelope of one line, at most about
+// 700 bytes per element of a line. Dimensions of length 1 are left out first, so a
+// row is a column.
 // Arrays whose bytes no array here can hold (addressable.hpp: on a 32-bit platform
 // past 2 GiB) throw std::bad_alloc before anything is read or written; so does
 // scratch that cannot be had, with every block released.

@@ -43,8 +43,12 @@
 % Method: the squared distance along dimension 1, then the lower envelope of
 % parabolas along dimension 2 and along dimension 3 (Meijster, Roerdink and
 % Hesselink's separable scheme), each pass linear in the elements. Memory: besides
-% D (8 bytes per element) and IDX (4, or 8 from 2^32 elements), a few arrays of
-% the longest dimension's length; D holds the squared distances between passes.
+% D (8 bytes per element) and IDX (4, or 8 from 2^32 elements), at most about
+% 700 bytes per element of the longest of dimensions 2 and 3 (for blocks of 16
+% lines at a time); D holds the squared distances between passes.
+% (Octave's .oct functions return the outputs as they are; through Octave's MEX
+% interface, Octave copies each output as the call returns, which takes its size
+% again for a moment.)
 %
 % Input
 %   BW       logical or real numeric array of 1, 2 or 3 dimensions, not sparse.

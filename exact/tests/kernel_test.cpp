@@ -128,6 +128,23 @@ TEST(ExactKernel, AgreesWithBruteForceOnRandomVolumes) {
     }
 }
 
+// Lines longer than the chunk in which the first pass lists features, and a row,
+// which is taken as a column: stretches between features that span chunks.
+TEST(ExactKernel, LongLinesAgreeWithBruteForce) {
+    const Shape shapes[] = {{"column", 9001, 1, 1}, {"row", 1, 9001, 1}, {"slab", 4500, 1, 2}};
+    const double spacing[3] = {0.3, 1.0 / 3, 1.9};
+    std::mt19937_64 random(4096);
+    for (const Shape& s : shapes) {
+        const Dims d = {s.d0, s.d1, s.d2};
+        for (const double density : {0.0003, 0.01}) {
+            const auto volume = RandomVolume<std::uint8_t>(random, d, density);
+            SCOPED_TRACE(std::string(s.what) + ", density " + std::to_string(density));
+            EXPECT_TRUE(AgreesWithBruteForce<std::uint32_t>(volume, d, nullptr));
+            EXPECT_TRUE(AgreesWithBruteForce<std::uint32_t>(volume, d, spacing));
+        }
+    }
+}
+
 // Every element type counts nonzero elements as features: NaN among them, not -0.
 TEST(ExactKernel, FeaturesAreTheNonzeroElementsOfEveryType) {
     const Dims d = {5, 1, 1};
