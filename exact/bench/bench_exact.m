@@ -251,7 +251,7 @@ function [text, peak] = peaks (args, n, plugin_mex)
           peak_mb(@() both_outputs (@exact_distance_transform_3d, args)), ...
           peak_mb(@() plugin_mex (args{:})), ...
           peak_mb(@() both_outputs (plugin_mex, args))] ./ [mib mib];
-  text = sprintf (".oct %.2fx, %.2fx; .mex %.2fx, %.2fx (of %.3g, %.3g MiB)", peak, mib);
+  text = sprintf (".oct %.2fx, %.2fx; .mex %.2fx, %.2fx (of %.4g, %.4g MiB)", peak, mib);
 endfunction
 
 function out = both_outputs (fn, args)
