@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 #include "addressable.hpp"
 #include "scratch.hpp"
@@ -536,10 +537,12 @@ bool ExactDistanceTransform(const TElement* volume, const std::int64_t* dims, co
     });
 }
 
-#define EXACT_INSTANTIATE(TElement, TIndex)                                                      \
-    template bool ExactDistanceTransform<TElement, TIndex>(const TElement*, const std::int64_t*, \
-                                                           const double*, double*, TIndex*,      \
-                                                           base::InterruptQuery);
+// The index pointer as std::add_pointer_t: clang-tidy takes a macro argument
+// followed by `*` for an operand left without parentheses.
+#define EXACT_INSTANTIATE(TElement, TIndex)                                                       \
+    template bool ExactDistanceTransform<TElement, TIndex>(                                       \
+        const TElement*, const std::int64_t*, const double*, double*, std::add_pointer_t<TIndex>, \
+        base::InterruptQuery);
 #define EXACT_INSTANTIATE_ELEMENT(TElement)    \
     EXACT_INSTANTIATE(TElement, std::uint32_t) \
     EXACT_INSTANTIATE(TElement, std::uint64_t)

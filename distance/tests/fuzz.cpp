@@ -16,29 +16,6 @@ namespace {
 using fuzz::Call;
 using fuzz::Refusal;
 
-// The spacing's refusal, in the order of the checks; none for a valid one.
-Refusal SpacingRefusal(const mxArray* spacing) {
-    if (mxGetClassID(spacing) != mxDOUBLE_CLASS) {
-        return {"badSpacing", "The spacing must be of class double."};
-    }
-    if (fuzz::IsComplex(spacing)) return {"badSpacing", "The spacing must be real."};
-    if (fuzz::IsSparse(spacing)) return {"badSpacing", "The spacing must not be sparse."};
-    if (!fuzz::FitsDimensions(spacing)) return fuzz::kTooLarge;
-    const std::size_t count = testhost::element_count(spacing);
-    if (count != 1 && count != 3) return {"badSpacing", "The spacing must have 1 or 3 elements."};
-    const double* s = testhost::data<double>(spacing);
-    for (std::size_t x = 0; x < count; ++x) {
-        if (!(s[x] > 0 && std::isfinite(s[x]))) {
-            return {"badSpacing", "The spacing must be positive and finite."};
-        }
-    }
-    const auto [finest, coarsest] = std::minmax_element(s, s + count);
-    if (!(*coarsest < 1e100 * *finest)) {
-        return {"badSpacing", "The spacings must lie within a factor of 1e100 of each other."};
-    }
-    return {};
-}
-
 Refusal Expected(const Call& c) {
     if (c.inputs.size() != 1 && c.inputs.size() != 2) {
         return {"usage", "Syntax: D = sev_distance_transform_3d_dll(BW)"};
@@ -50,7 +27,7 @@ Refusal Expected(const Call& c) {
         return {"notUint8", "The input matrix must be of type UINT8!"};
     }
     if (!fuzz::FitsDimensions(volume)) return fuzz::kTooLarge;
-    if (c.inputs.size() == 2) return SpacingRefusal(c.inputs[1].get());
+    if (c.inputs.size() == 2) return fuzz::SpacingRefusal(c.inputs[1].get());
     return {};
 }
 

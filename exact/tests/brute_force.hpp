@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace brute {
@@ -55,6 +58,60 @@ Result Transform(const std::vector<T>& volume, const std::int64_t (&d)[3], const
         if (!features.empty()) r.distance[x] = std::sqrt(best);
     }
     return r;
+}
+
+// The squared length that the spacing's arithmetic gives from element x to the
+// 1-based feature f (unit spacing: in exact integers).
+inline double SquaredLength(std::int64_t x, std::uint64_t f, const std::int64_t (&d)[3],
+                            const double* spacing) {
+    const auto g = static_cast<std::int64_t>(f) - 1;
+    const std::int64_t di = g % d[0] - x % d[0], dj = g / d[0] % d[1] - x / d[0] % d[1],
+                       dk = g / d[0] / d[1] - x / d[0] / d[1];
+    if (!spacing) return static_cast<double>(di * di + dj * dj + dk * dk);
+    const double a = static_cast<double>(di) * spacing[0], b = static_cast<double>(dj) * spacing[1],
+                 c = static_cast<double>(dk) * spacing[2];
+    return (a * a + b * b) + c * c;
+}
+
+inline std::uint64_t Bits(double v) {
+    std::uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// Where a transform's outputs depart from the brute force's, "" where they do not:
+// D bit for bit; each IDX (when nearest is not null) a feature at that distance, 0
+// where D is Inf and, with unit spacing, the very feature (the smallest linear
+// index of the nearest).
+template <class T, class TIndex>
+std::string Disagreement(const std::vector<T>& volume, const std::int64_t (&d)[3],
+                         const double* spacing, const double* distance, const TIndex* nearest) {
+    const Result want = Transform(volume, d, spacing);
+    std::ostringstream why;
+    std::size_t x = 0;
+    for (; x < volume.size(); ++x) {
+        if (Bits(distance[x]) != Bits(want.distance[x])) {
+            why << "D " << distance[x] << ", brute force " << want.distance[x];
+            break;
+        }
+        if (!nearest) continue;
+        const auto f = static_cast<std::uint64_t>(nearest[x]);
+        if (std::isinf(want.distance[x])) {
+            if (f != 0) why << "IDX " << f << " where no feature is";
+        } else if (f == 0 || f > volume.size() || volume[f - 1] == 0) {
+            why << "IDX " << f << " names no feature";
+        } else if (!spacing && f != want.nearest[x]) {
+            why << "IDX " << f << ", brute force " << want.nearest[x];
+        } else if (Bits(std::sqrt(SquaredLength(static_cast<std::int64_t>(x), f, d, spacing))) !=
+                   Bits(distance[x])) {
+            why << "IDX " << f << " is not at distance " << distance[x];
+        }
+        if (why.tellp() != 0) break;
+    }
+    if (why.tellp() == 0) return "";
+    std::ostringstream at;
+    at << "at element " << x << " of " << d[0] << "x" << d[1] << "x" << d[2] << ": " << why.str();
+    return at.str();
 }
 
 }  // namespace brute

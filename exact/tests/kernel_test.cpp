@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <string>
@@ -35,56 +34,15 @@ Outputs<TIndex> Transform(const std::vector<T>& volume, const Dims& d, const dou
     return out;
 }
 
-std::uint64_t Bits(double v) {
-    std::uint64_t b;
-    std::memcpy(&b, &v, sizeof b);
-    return b;
-}
-
-// The squared length that the spacing's arithmetic gives from element x to the
-// 1-based feature f (unit spacing: in exact integers).
-double SquaredLength(std::int64_t x, std::uint64_t f, const Dims& d, const double* spacing) {
-    const auto g = static_cast<std::int64_t>(f) - 1;
-    const std::int64_t di = g % d[0] - x % d[0], dj = g / d[0] % d[1] - x / d[0] % d[1],
-                       dk = g / d[0] / d[1] - x / d[0] / d[1];
-    if (!spacing) return static_cast<double>(di * di + dj * dj + dk * dk);
-    const double a = static_cast<double>(di) * spacing[0], b = static_cast<double>(dj) * spacing[1],
-                 c = static_cast<double>(dk) * spacing[2];
-    return (a * a + b * b) + c * c;
-}
-
-// The kernel against the brute force: D bit for bit; the feature named at that
-// distance; with unit spacing, the very feature (the smallest linear index of the nearest).
+// The kernel against the brute force (brute::Disagreement).
 template <class TIndex, class T>
 testing::AssertionResult AgreesWithBruteForce(const std::vector<T>& volume, const Dims& d,
                                               const double* spacing) {
     const Outputs<TIndex> got = Transform<TIndex>(volume, d, spacing);
-    const brute::Result want = brute::Transform(volume, d, spacing);
-    for (std::size_t x = 0; x < volume.size(); ++x) {
-        const auto at = [&] {
-            return testing::AssertionFailure()
-                   << "at element " << x << " of " << d[0] << "x" << d[1] << "x" << d[2] << ": ";
-        };
-        if (Bits(got.distance[x]) != Bits(want.distance[x])) {
-            return at() << "D " << got.distance[x] << ", brute force " << want.distance[x];
-        }
-        const std::uint64_t f = got.nearest[x];
-        if (std::isinf(want.distance[x])) {
-            if (f != 0) return at() << "IDX " << f << " where no feature is";
-            continue;
-        }
-        if (f == 0 || f > volume.size() || volume[f - 1] == 0) {
-            return at() << "IDX " << f << " names no feature";
-        }
-        if (!spacing && f != want.nearest[x]) {
-            return at() << "IDX " << f << ", brute force " << want.nearest[x];
-        }
-        if (Bits(std::sqrt(SquaredLength(static_cast<std::int64_t>(x), f, d, spacing))) !=
-            Bits(got.distance[x])) {
-            return at() << "IDX " << f << " is not at distance " << got.distance[x];
-        }
-    }
-    return testing::AssertionSuccess();
+    const std::string problem =
+        brute::Disagreement(volume, d, spacing, got.distance.data(), got.nearest.data());
+    if (problem.empty()) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << problem;
 }
 
 template <class T>

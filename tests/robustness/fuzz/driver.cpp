@@ -1,5 +1,7 @@
 #include "driver.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +39,28 @@ bool FitsDimensions(const mxArray* array) {
 bool SameDimensions(const mxArray* a, const mxArray* b) { return a->dims == b->dims; }
 bool IsComplex(const mxArray* array) { return array->complex; }
 bool IsSparse(const mxArray* array) { return array->sparse; }
+
+Refusal SpacingRefusal(const mxArray* spacing) {
+    if (spacing->classid != mxDOUBLE_CLASS) {
+        return {"badSpacing", "The spacing must be of class double."};
+    }
+    if (IsComplex(spacing)) return {"badSpacing", "The spacing must be real."};
+    if (IsSparse(spacing)) return {"badSpacing", "The spacing must not be sparse."};
+    if (!FitsDimensions(spacing)) return kTooLarge;
+    const std::size_t count = testhost::element_count(spacing);
+    if (count != 1 && count != 3) return {"badSpacing", "The spacing must have 1 or 3 elements."};
+    const auto* s = static_cast<const double*>(spacing->real);
+    for (std::size_t x = 0; x < count; ++x) {
+        if (!(s[x] > 0 && std::isfinite(s[x]))) {
+            return {"badSpacing", "The spacing must be positive and finite."};
+        }
+    }
+    const auto [finest, coarsest] = std::minmax_element(s, s + count);
+    if (!(*coarsest < 1e100 * *finest)) {
+        return {"badSpacing", "The spacings must lie within a factor of 1e100 of each other."};
+    }
+    return {};
+}
 
 void RequireOutputs(const testhost::CallResult& result, int count, mxClassID classid) {
     for (int k = 0; k < static_cast<int>(result.outputs.size()); ++k) {

@@ -41,6 +41,10 @@ void RequireOutputs(const testhost::CallResult& result, int count, mxClassID cla
 // The refusal of an input with a dimension that the 32-bit host interface cannot hold.
 constexpr Refusal kTooLarge{"tooLarge", "Array dimensions exceed the 32-bit host interface."};
 
+// The refusal of the distance plug-ins' spacing argument (gateway/common/spacing.hpp),
+// in the order of its checks; none for a valid one.
+Refusal SpacingRefusal(const mxArray* spacing);
+
 // Input queries for the models.
 bool IsNumericClass(mxClassID classid);  // double, single and the integer classes
 int Dimensions(const mxArray* array);

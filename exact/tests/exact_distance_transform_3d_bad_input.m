@@ -1,0 +1,73 @@
+## model = exact_distance_transform_3d_bad_input ()
+## The bad-input model of exact_distance_transform_3d: what its help text documents for any call
+## (tests/robustness/bad_input_matrix.m says what each field is).
+function model = exact_distance_transform_3d_bad_input ()
+  model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
+                  "memory_cases", @memory_cases, "copy_cases", @copy_cases);
+endfunction
+
+## Features of a double volume: a one, a NaN; -0 is none.
+function args = base_arguments (n)
+  BW = zeros (4, 5, 3);
+  BW(2, 4, 1) = 1;
+  BW(4, 1, 3) = NaN;
+  BW(3, 3, 2) = -0;
+  args = repmat ({BW}, 1, n);
+  if (n == 2)
+    args{2} = [0.5 0.3 2.5];
+  endif
+endfunction
+
+function [expected, outputs] = expect (args, nout)
+  outputs = 2;
+  expected = {};
+  if (numel (args) != 1 && numel (args) != 2)
+    expected = {"usage", "Syntax: [D, IDX] = exact_distance_transform_3d(BW[, spacing])"};
+    return;
+  elseif (nout > 2)
+    expected = {"outputCount", "Too many outputs: there are two, D and IDX."};
+    return;
+  endif
+  BW = args{1};
+  if (! (isnumeric (BW) || islogical (BW)))
+    expected = {"badInput", "BW must be logical or numeric."};
+  elseif (iscomplex (BW))
+    expected = {"badInput", "BW must be real."};
+  elseif (issparse (BW))
+    expected = {"badInput", "BW must not be sparse."};
+  elseif (ndims (BW) > 3)
+    expected = {"not3D", "BW must have at most 3 dimensions."};
+  elseif (huge_dimensions (BW))
+    expected = too_large ();
+  elseif (numel (args) == 2)
+    expected = spacing_refusal (args{2});
+  endif
+endfunction
+
+function check (args, out)
+  spacing = [];
+  if (numel (args) == 2)
+    spacing = args{2};
+  endif
+  check_exact_distance ("the result", args{1}, spacing, out{:});
+endfunction
+
+function cases = memory_cases ()
+  MB = 2^20;
+  cases = {
+    {zeros(400, 400, 400, "uint8")}, 1, 128 * MB;  # the 512 MB of D
+    {false(16, 2^22)}, 1, 512 * MB + 256 * MB;     # D, then over 1 GB of lines
+  };
+endfunction
+
+## Two features in 256^3: D is 128 MB, IDX 64 MB, the scratch under a megabyte.
+function cases = copy_cases ()
+  MB = 2^20;
+  BW = zeros (256, 256, 256, "uint8");
+  BW(3, 100, 200) = 1;
+  BW(250, 7, 9) = 1;
+  cases = {
+    {BW}, 1, 128 * MB + 48 * MB, mex_copies_output("double");
+    {BW, [0.5 0.5 2]}, 2, 192 * MB + 48 * MB, mex_copies_output("uint32");
+  };
+endfunction
