@@ -14,12 +14,12 @@ function g = volumes (cfg)
                  {"SciPy / plug-in", 5, 1; "ITK / plug-in", 6, 1; "marching / plug-in", 7, 1; ...
                   "plug-in / floor", 1, 3; "[D, IDX] / floor", 2, 4; ".mex / .oct", 8, 1},
                  {["Features: each voxel 1 with probability 1e-4 (sparse) or 0.5 (half), the ", ...
-                   "faces 0 and the centre 1, a uint8 volume; the size column gives the ", ...
-                   "spacing [s1 s2 s3] along dimensions 1, 2, 3. With [1 1 1] the plug-in ", ...
-                   "and the fast-marching plug-in are called without spacing, SciPy's ", ...
-                   "distance_transform_edt gets sampling = spacing (on the volume != 1) and ", ...
-                   "ITK's SignedMaurerDistanceMapImageFilter (one thread, not squared, inside ", ...
-                   "not positive, the image's spacing) the volume with that spacing; ITK's ", ...
+                   "faces 0 (except in \"faces random\") and the centre 1, a uint8 volume; ", ...
+                   "the case gives the spacing [s1 s2 s3] along dimensions 1, 2, 3. With ", ...
+                   "[1 1 1] the plug-in and the fast-marching plug-in are called without ", ...
+                   "spacing. SciPy's distance_transform_edt gets sampling = spacing (on the ", ...
+                   "volume != 1) and ITK's SignedMaurerDistanceMapImageFilter (one thread, ", ...
+                   "not squared, inside not positive) the volume with that spacing; ITK's ", ...
                    "output below 0 (inside the features) is read as 0, outside its timed ", ...
                    "span."], ...
                   ["The host floor is a call of the .oct flavour that only creates the ", ...
@@ -37,13 +37,15 @@ function g = volumes (cfg)
                    "that spacing must give the call without it, and the .mex flavour must give ", ...
                    "the same D and IDX as the .oct. The fast-marching plug-in marches ", ...
                    "first-order distances through the interior (its faces stay 0); its mean ", ...
-                   "|difference| from D over the interior is reported (\"marching\")."], ...
+                   "|difference| from D over the interior is reported (\"marching\"). It ", ...
+                   "does not run where the faces hold features, which it would not see."], ...
                   ["Peak resident: how far Octave's resident memory rose during one more call ", ...
                    "of D = f (V) and of [D, IDX] = f (V), in each flavour, as a multiple of the ", ...
                    "outputs' bytes (D: 8 per voxel, [D, IDX]: 12). Goal: at most 1.25x in the ", ...
                    ".oct flavour."], ...
                   ["Targets at every size: at least 20x SciPy (below 10x fails), 5x ITK, 50x ", ...
-                   "the fast-marching plug-in (below 20x fails), within 3x the host floor."]});
+                   "the fast-marching plug-in where it runs (below 20x fails), within 3x the ", ...
+                   "host floor."]});
   if (cfg.tiny)
     sides = cfg.sides3d;
   else
@@ -56,58 +58,73 @@ function g = volumes (cfg)
   slow = cfg;
   slow.runs = [min(3, cfg.runs(1)), 1];
   g.peaks = zeros (0, 4);
+  ## label, probability of a feature, spacing, whether the faces are cleared
+  ## (and the fast-marching plug-in, which reads only the interior, runs)
+  cases = {};
   for c = {"sparse", 1e-4; "half", 0.5}'
     for spacing = {[1 1 1], [0.5 0.5 2.5]}
-      for side = sides
-        [label, p, s] = deal (c{1}, c{2}, spacing{1});
-        V = random_volume (side, p);
+      cases(end+1, :) = {c{1}, c{2}, spacing{1}, true};
+    endfor
+  endfor
+  cases(end+1, :) = {"half, faces random", 0.5, [1 1 1], false};
+  for r = 1:rows (cases)
+    for side = sides
+      [label, p, s, faces] = cases{r, :};
+      V = random_volume (side, p);
+      if (faces)
         V([1 end], :, :) = 0; V(:, [1 end], :) = 0; V(:, :, [1 end]) = 0;
-        V(ceil (side / 2), ceil (side / 2), ceil (side / 2)) = 1;
-        write_raw (volume, V);
-        args = {V};
-        if (! isequal (s, [1 1 1]))
-          args{2} = s;
-        endif
-        dims = size (V);
-        dd = num2cell (dims);
-        sp = num2cell (s);
-        [t, out] = loop_times (cfg, {
-          octave_call(@() exact_distance_transform_3d (args{:}), 1)
-          octave_call(@() exact_distance_transform_3d (args{:}), 2)
-          octave_call(@() oct_floor (zeros (0), dims, args{:}), 1)
-          octave_call(@() floor_with_index (dims, args{:}), 2)
-          octave_call(@() plugin_mex (args{:}), 1)
-          octave_call(@() mex_floor ("double", dims, args{:}), 1)},
-          logical ([1 1 0 0 0 0]));
-        t_exact = median_times (slow, {
-          program_call(cfg, {"seconds"}, "peers.py", "edt", volume, dd{:}, 1, scipy_out, sp{:})
-          program_call(cfg, {"seconds"}, "itk_maurer", volume, dd{:}, sp{:}, 1, itk_out)});
+      endif
+      V(ceil (side / 2), ceil (side / 2), ceil (side / 2)) = 1;
+      write_raw (volume, V);
+      args = {V};
+      if (! isequal (s, [1 1 1]))
+        args{2} = s;
+      endif
+      dims = size (V);
+      dd = num2cell (dims);
+      sp = num2cell (s);
+      [t, out] = loop_times (cfg, {
+        octave_call(@() exact_distance_transform_3d (args{:}), 1)
+        octave_call(@() exact_distance_transform_3d (args{:}), 2)
+        octave_call(@() oct_floor (zeros (0), dims, args{:}), 1)
+        octave_call(@() floor_with_index (dims, args{:}), 2)
+        octave_call(@() plugin_mex (args{:}), 1)
+        octave_call(@() mex_floor ("double", dims, args{:}), 1)},
+        logical ([1 1 0 0 0 0]));
+      t_exact = median_times (slow, {
+        program_call(cfg, {"seconds"}, "peers.py", "edt", volume, dd{:}, 1, scipy_out, sp{:})
+        program_call(cfg, {"seconds"}, "itk_maurer", volume, dd{:}, sp{:}, 1, itk_out)});
+      t_march = NaN;
+      if (faces)
         [t_march, marching] = median_times (slow, {
           octave_call(@() sev_distance_transform_3d_dll (args{:}), 1)});
-        t = [t(1:4), t_exact, t_march, t(5:6)];
+      endif
+      t = [t(1:4), t_exact, t_march, t(5:6)];
 
-        D = out{1}{1};
-        [D2, IDX] = out{2}{:};
-        clear out;
-        checks = {}; ok = [];
-        [checks{end+1}, ok(end+1)] = agreement (D, read_raw (scipy_out, "double", dims), "SciPy");
-        [checks{end+1}, ok(end+1)] = agreement (D, read_raw (itk_out, "double", dims), "ITK");
-        [checks{end+1}, ok(end+1)] = nearest_check (V, D, D2, IDX, s);
-        if (numel (args) == 1)
-          ok(end+1) = isequal (exact_distance_transform_3d (V, s), D);
-          checks{end+1} = {"with spacing DIFFERENT", ""}{ok(end) + 1};
-        endif
-        [checks{end+1}, ok(end+1)] = mex_check (plugin_mex, args, D, IDX);
+      D = out{1}{1};
+      [D2, IDX] = out{2}{:};
+      clear out;
+      checks = {}; ok = [];
+      [checks{end+1}, ok(end+1)] = agreement (D, read_raw (scipy_out, "double", dims), "SciPy");
+      [checks{end+1}, ok(end+1)] = agreement (D, read_raw (itk_out, "double", dims), "ITK");
+      [checks{end+1}, ok(end+1)] = nearest_check (V, D, D2, IDX, s);
+      if (numel (args) == 1)
+        ok(end+1) = isequal (exact_distance_transform_3d (V, s), D);
+        checks{end+1} = {"with spacing DIFFERENT", ""}{ok(end) + 1};
+      endif
+      [checks{end+1}, ok(end+1)] = mex_check (plugin_mex, args, D, IDX);
+      if (faces)
         in = interior (V);
         marched = abs (marching{1}{1}(in{:}) - D(in{:}));
         checks{end+1} = sprintf ("marching %.3g", mean (marched(:)));
-        clear marching D D2 IDX marched;
+        clear marching marched;
+      endif
+      clear D D2 IDX;
 
-        [memory, g.peaks(end+1, :)] = peaks (args, numel (V), plugin_mex);
-        checks = strjoin (checks(! cellfun (@isempty, checks)), "; ");
-        g = add_row (g, sprintf ("%s, [%s]", label, strtrim (sprintf ("%g ", s))), ...
-                     sprintf ("%d^3", side), numel (V), t, checks, all (ok), memory);
-      endfor
+      [memory, g.peaks(end+1, :)] = peaks (args, numel (V), plugin_mex);
+      checks = strjoin (checks(! cellfun (@isempty, checks)), "; ");
+      g = add_row (g, sprintf ("%s, [%s]", label, strtrim (sprintf ("%g ", s))), ...
+                   sprintf ("%d^3", side), numel (V), t, checks, all (ok), memory);
     endfor
   endfor
   cellfun (@delete, {volume, scipy_out, itk_out});
@@ -116,8 +133,9 @@ function g = volumes (cfg)
   g = add_target (g, "at every size", 1, every, ">=", 20);
   g = add_target (g, "at every size, the least acceptable", 1, every, ">=", 10);
   g = add_target (g, "at every size", 2, every, ">=", 5);
-  g = add_target (g, "at every size", 3, every, ">=", 50);
-  g = add_target (g, "at every size, the least acceptable", 3, every, ">=", 20);
+  marched = arrayfun (@(row) ! isnan (row.t(7)), g.rows);
+  g = add_target (g, "at every size", 3, marched, ">=", 50);
+  g = add_target (g, "at every size, the least acceptable", 3, marched, ">=", 20);
   g = add_target (g, "at every size", 4, every, "<=", 3);
   g = peak_targets (g);
 endfunction
