@@ -150,8 +150,9 @@ pkg_install() {
   mkdir -p "$ROOT$inside/pkg"
   cp "${tarballs[0]}" "$ROOT$inside/"
   # The test scripts and what they read: tests/octave's and tests/matlab's helpers,
-  # LICENSE, each plug-in's tests/octave_test.m and tests/refusals.txt.
-  (cd "$src" && cp -r --parents tests/octave tests/matlab LICENSE ./*/tests/octave_test.m \
+  # LICENSE, each plug-in's Octave files in tests/ (octave_test.m and the helpers
+  # beside it) and tests/refusals.txt.
+  (cd "$src" && cp -r --parents tests/octave tests/matlab LICENSE ./*/tests/*.m \
     ./*/tests/refusals.txt "$ROOT$inside/")
   echo "  processor in the root: $(in_root uname -m)" >&3
   octave_in_root "pkg ('install', '-local', '$(basename "${tarballs[0]}")');"
