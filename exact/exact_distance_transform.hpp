@@ -20,7 +20,10 @@
 //             entry). Without spacing, the correctly rounded square root of the exact
 //             integer squared distance (computed in 64-bit integers). With spacing, the
 //             square root of the least ((di*s0)^2 + (dj*s1)^2) + (dk*s2)^2 over the
-//             features, each operation in double in that order. 0 at features; +Inf
+//             features, each operation in double in that order (the envelope in
+//             doubles assumes two parabolas' rounded values change order at most once
+//             along a line: so while lines are below about 10^7 elements times that
+//             dimension's spacing over the largest). 0 at features; +Inf
 //             where no feature is (everywhere when there is none), and where a squared
 //             distance overflows a double.
 //   nearest:  null, or d0*d1*d2 indices, same layout: the 1-based linear index of a

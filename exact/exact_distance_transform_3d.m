@@ -23,8 +23,13 @@
 % ((di*s1)^2 + (dj*s2)^2) + (dk*s3)^2 over the features, di, dj, dk being the
 % steps to the feature along each dimension and each operation done in double in
 % that order; again equal bit for bit to that search, as each pass adds one term
-% and rounding keeps the order of sums. A spacing of 1 gives the result without
-% spacing, and mirrored or permuted volumes give mirrored or permuted maps.
+% and rounding keeps the order of sums. (The passes in doubles rely on two
+% features' rounded sums changing order at most once along a line, which holds
+% for lines shorter than about 10^7 elements times the ratio of that dimension's
+% spacing to the largest; beyond, a distance could be an ulp or two long.) A
+% spacing of 1 gives the result without spacing. Mirrored volumes give mirrored
+% D; without spacing, permuted volumes give permuted D too (with spacing, the
+% order of the three terms may round differently).
 % Where a squared distance passes the largest double (spacings above about
 % 1e150), D is Inf and IDX 0 there, as where there is no feature.
 %
