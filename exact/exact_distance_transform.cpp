@@ -67,8 +67,10 @@ struct IntegerSquares {
     // whose comparisons every vector unit has.
     using Near = std::int32_t;
     using NearIndex = std::int32_t;  // as wide as Near, for one vector of both
-    Near narrow(Value v) const { return static_cast<Near>(v); }
-    Value widen(Near v) const { return static_cast<Value>(v); }
+    // kNone as a value above every sum of the near search, and below overflow.
+    static constexpr Near kNearNone = Near{1} << 30;
+    Near narrow(Value v) const { return v == kNone ? kNearNone : static_cast<Near>(v); }
+    Value widen(Near v) const { return v >= kNearNone ? kNone : static_cast<Value>(v); }
     Near near_step(Index d) const { return static_cast<Near>(d * d); }
     static constexpr Value kNone = std::numeric_limits<Value>::max();
 
@@ -380,15 +382,51 @@ void EnvelopeBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s,
 
 // The widest window on either side that NearBlock takes for a block, or more.
 template <class Arithmetic, class TIndex>
-Index NearRadius(const Arithmetic& arith, const BlockScratch<Arithmetic, TIndex>& s, Index n,
+Index NearRadius(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n,
                  Index width) {
     using Value = typename Arithmetic::Value;
+    constexpr Value kNone = Arithmetic::kNone;
+    const Index w = s.lanes;
+    const auto value = [&](Index t, Index b) {
+        return s.values[static_cast<std::size_t>(t * w + b)];
+    };
+    // Each element's least value is at most its own, or, without one, what the
+    // nearest element with a value along the line gives it: the window must reach
+    // as far as that bound's radius. Lines without any value stay without.
     Value most = 0;
+    bool gaps = false;
     for (Index t = 0; t < n; ++t) {
-        for (Index b = 0; b < width; ++b)
-            most = std::max(most, s.values[static_cast<std::size_t>(t * s.lanes + b)]);
+        for (Index b = 0; b < width; ++b) {
+            const Value v = value(t, b);
+            gaps = gaps || v == kNone;
+            if (v != kNone) most = std::max(most, v);
+        }
     }
-    return most == Arithmetic::kNone ? kNearMost + 1 : arith.radius(most, kNearMost);
+    // Beyond the window already, or no element without a value: no bound to look for.
+    if (!gaps || arith.radius(most, kNearMost) > kNearMost) return arith.radius(most, kNearMost);
+    for (Index b = 0; b < width; ++b) {
+        Index last = -1;
+        for (Index t = 0; t < n; ++t) {
+            const Value v = value(t, b);
+            if (v != kNone) last = t;
+            s.results[static_cast<std::size_t>(t * w + b)] =
+                v != kNone ? v
+                : last < 0 ? kNone
+                           : arith.at(value(last, b), last, t);
+        }
+        last = -1;
+        for (Index t = n - 1; t >= 0; --t) {
+            const Value v = value(t, b);
+            Value bound = s.results[static_cast<std::size_t>(t * w + b)];
+            if (v != kNone) {
+                last = t;
+            } else if (last >= 0) {
+                bound = std::min(bound, arith.at(value(last, b), last, t));
+            }
+            if (bound != kNone) most = std::max(most, bound);
+        }
+    }
+    return arith.radius(most, kNearMost);
 }
 
 // The pass along a dimension of length n between `inner` elements (the product of
