@@ -22,7 +22,9 @@ end
 % stopped while saving leaves no result file behind.
 partial = fullfile(results, '.partial');
 [ok, message] = mkdir(partial);
-if ~ok
+% Octave's mkdir checks, then makes: of tasks that start together, all but one
+% may fail with the folder made, which is what they need.
+if ~ok && ~exist(partial, 'dir')
   error('run_share:results', 'Cannot make %s: %s', partial, message);
 end
 files = dir(fullfile(volumes, '*.mat'));
