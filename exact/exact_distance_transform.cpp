@@ -182,64 +182,89 @@ bool IsFeature(T v) {
 
 // ---- Pass along the first dimension ----
 
-// Elements of a column whose features are listed at a time: the first pass's
-// scratch, whatever the column's length.
+// Elements of a column swept at a time: the first pass's scratch, whatever the
+// column's length.
 constexpr Index kColumnChunk = 4096;
 
-// Writes elements [from, to) of a column starting at `first`: the squared distance
-// to the nearer of the features `before` and `after` (-1: none), ties to `before`.
+// Where the first pass writes a column starting at `first`: an element's squared
+// distance to its column's nearest feature (the distance itself in the last pass),
+// and that feature's 1-based linear index (0 where the step overflowed).
 template <class Arithmetic, class TIndex, bool kLast>
-void Segment(const Arithmetic& arith, Index first, Index from, Index to, Index before, Index after,
-             const Slots<typename Arithmetic::Value>& out, TIndex* nearest) {
+struct ColumnOutput {
     using Value = typename Arithmetic::Value;
-    const auto put = [&](Index i, Value v, Index feature) {
+    // Held by value: through references, each store to the output could change them.
+    Arithmetic arith;
+    Index first;
+    Slots<Value> out;
+    TIndex* nearest;
+
+    void put(Index i, Index feature, Index steps) const {
+        const Value v = arith.step(steps);
         if (kLast) {
             out.put_distance(first + i, arith.distance(v));
         } else {
             out.values[first + i] = v;
         }
-        // The 1-based linear index of the feature; none where the step overflowed.
         if (nearest) {
             nearest[first + i] =
                 v == Arithmetic::kNone ? 0 : static_cast<TIndex>(first + feature + 1);
         }
-    };
-    // The last element nearer `before` (or as near): all of them without `after`.
-    const Index split = before < 0 ? from - 1 : after < 0 ? to - 1 : (before + after) / 2;
-    for (Index i = from; i <= std::min(split, to - 1); ++i) put(i, arith.step(i - before), before);
-    for (Index i = std::max(split + 1, from); i < to; ++i) {
-        if (after < 0) {
-            put(i, Arithmetic::kNone, -1);
+    }
+    void put_none(Index i) const {
+        if (kLast) {
+            out.put_distance(first + i, arith.distance(Arithmetic::kNone));
         } else {
-            put(i, arith.step(after - i), after);
+            out.values[first + i] = Arithmetic::kNone;
+        }
+        if (nearest) nearest[first + i] = 0;
+    }
+    // Elements [from, to), between the features `before` and `after` (-1: none);
+    // ties to `before`.
+    void stretch(Index from, Index to, Index before, Index after) const {
+        const Index split = before < 0 ? from - 1 : after < 0 ? to - 1 : (before + after) / 2;
+        for (Index i = from; i <= std::min(split, to - 1); ++i) put(i, before, i - before);
+        for (Index i = std::max(split + 1, from); i < to; ++i) {
+            if (after < 0) {
+                put_none(i);
+            } else {
+                put(i, after, after - i);
+            }
         }
     }
-}
+};
 
-// One column of n elements from `first`: the squared distance along it to the
-// nearest feature of the column, or kNone; the last pass writes distances. Its
-// features are listed a chunk at a time, and each stretch between two of them
-// written once the second is found.
+// One column of n elements: each element's squared distance along it to the
+// nearest feature of the column (ties to the lower), or kNone; the last pass writes
+// distances. A chunk at a time, the next feature of each element is found by a
+// sweep down and the previous one on the way up, without a branch on the features
+// (dense features make them unpredictable); the stretch after a chunk's last
+// feature waits for the next feature found.
 template <class Arithmetic, class TElement, class TIndex, bool kLast>
-void Column(const Arithmetic& arith, const TElement* column, Index n, Index first,
-            const Slots<typename Arithmetic::Value>& out, TIndex* nearest, Index* features) {
+void Column(const ColumnOutput<Arithmetic, TIndex, kLast> output, const TElement* column, Index n,
+            Index* ahead) {
     Index before = -1, written = 0;
     for (Index c = 0; c < n; c += kColumnChunk) {
         const Index end = std::min(n, c + kColumnChunk);
-        Index count = 0;
-        for (Index i = c; i < end; ++i) {  // without a branch on the features
-            features[count] = i;
-            count += IsFeature(column[i]) ? 1 : 0;
+        // Choices as masks: compilers make branches of the plain conditionals.
+        Index next = -1, trailing = 0;
+        for (Index i = end - 1; i >= c; --i) {
+            next += (i - next) & -static_cast<Index>(IsFeature(column[i]));
+            ahead[i - c] = next;
+            trailing += static_cast<Index>(next < 0);
         }
-        for (Index k = 0; k < count; ++k) {
-            const Index f = features[k];
-            Segment<Arithmetic, TIndex, kLast>(arith, first, written, f + 1, before, f, out,
-                                               nearest);
-            before = f;
-            written = f + 1;
+        if (next < 0) continue;  // no feature in the chunk
+        output.stretch(written, c, before, next);
+        const Index last_feature = end - 1 - trailing;
+        for (Index i = c; i <= last_feature; ++i) {
+            before += (i - before) & -static_cast<Index>(IsFeature(column[i]));
+            const Index after = ahead[i - c];
+            const Index to_before = -static_cast<Index>((before >= 0) & (i - before <= after - i));
+            output.put(i, after + ((before - after) & to_before),
+                       (after - i) + (((i - before) - (after - i)) & to_before));
         }
+        written = last_feature + 1;
     }
-    Segment<Arithmetic, TIndex, kLast>(arith, first, written, n, before, -1, out, nearest);
+    output.stretch(written, n, before, -1);
 }
 
 // ---- Passes along the other dimensions ----
@@ -301,6 +326,7 @@ struct BlockScratch {
     base::ScratchArray<Value> values, results;
     base::ScratchArray<TIndex> ids, result_ids;
     base::ScratchArray<Near> near;
+    base::ScratchArray<Index> reach;
     base::ScratchArray<Index> vertex, start;
     base::ScratchArray<Value> height;
     base::ScratchArray<TIndex> id;
@@ -313,6 +339,7 @@ struct BlockScratch {
           ids(base::kProcessHeap, with_ids ? Count(n * lanes) : 0),
           result_ids(base::kProcessHeap, with_ids ? Count(n * lanes) : 0),
           near(base::kProcessHeap, Count(n * lanes)),
+          reach(base::kProcessHeap, Count(n)),
           vertex(base::kProcessHeap, Count(n)),
           start(base::kProcessHeap, Count(n)),
           height(base::kProcessHeap, Count(n)),
@@ -332,36 +359,46 @@ struct BlockScratch {
 // f[t], the value of j = t). The same window for every line of the block, in the
 // arithmetic's narrow values, runs without the branches that the envelope
 // mispredicts on such lines, and across the lines at once. Ties to the least j.
-template <class Arithmetic, class TIndex, bool kIds>
-void NearBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n, Index width,
-               Index r) {
+template <Index kWidth, bool kIds, class Arithmetic, class TIndex>
+void NearBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n, Index width) {
+    using Value = typename Arithmetic::Value;
     using Near = typename Arithmetic::Near;
     using NearIndex = typename Arithmetic::NearIndex;
-    const Index w = s.lanes;
-    Near* near = s.near.get();
-    for (Index t = 0; t < n * w; ++t) near[t] = arith.narrow(s.values[static_cast<std::size_t>(t)]);
+    const Index w = kWidth > 0 ? kWidth : s.lanes;
+    const Index lanes = kWidth > 0 ? kWidth : width;
+    const Near* near = nullptr;
+    if constexpr (std::is_same_v<Near, Value>) {
+        near = s.values.get();
+    } else {
+        for (Index t = 0; t < n * w; ++t) {
+            s.near[static_cast<std::size_t>(t)] =
+                arith.narrow(s.values[static_cast<std::size_t>(t)]);
+        }
+        near = s.near.get();
+    }
     for (Index t = 0; t < n; ++t) {
+        const Index r = s.reach[static_cast<std::size_t>(t)];
         const Index j0 = std::max(Index{0}, t - r), j1 = std::min(n - 1, t + r);
         Near least[kBlockLines];
         NearIndex from[kBlockLines];
         const Near first = arith.near_step(t - j0);
-        for (Index b = 0; b < width; ++b) {
+        for (Index b = 0; b < lanes; ++b) {
             least[b] = near[j0 * w + b] + first;
             from[b] = static_cast<NearIndex>(j0);
         }
         for (Index j = j0 + 1; j <= j1; ++j) {
             const Near step = arith.near_step(t - j);
-            for (Index b = 0; b < width; ++b) {
+            for (Index b = 0; b < lanes; ++b) {
                 const Near v = near[j * w + b] + step;
                 const bool less = v < least[b];
                 least[b] = less ? v : least[b];
                 if (kIds) from[b] = less ? static_cast<NearIndex>(j) : from[b];
             }
         }
-        for (Index b = 0; b < width; ++b)
+        for (Index b = 0; b < lanes; ++b)
             s.results[static_cast<std::size_t>(t * w + b)] = arith.widen(least[b]);
         if (kIds) {
-            for (Index b = 0; b < width; ++b) {
+            for (Index b = 0; b < lanes; ++b) {
                 s.result_ids[static_cast<std::size_t>(t * w + b)] =
                     s.ids[static_cast<std::size_t>(from[b] * w + b)];
             }
@@ -380,99 +417,125 @@ void EnvelopeBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s,
     }
 }
 
-// The widest window on either side that NearBlock takes for a block, or more.
-template <class Arithmetic, class TIndex>
-Index NearRadius(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n,
-                 Index width) {
+// The near search's reach at each t of a block, into s.reach: the radius of the
+// largest bound over the block's lines on the least value at t, which is the
+// element's own value or, without one, what the nearest element with a value
+// along its line gives it (lines without any value stay without). Returns the
+// largest reach, or more than kNearMost when the block is beyond the near search.
+template <Index kWidth, class Arithmetic, class TIndex>
+Index NearReach(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n,
+                Index width) {
     using Value = typename Arithmetic::Value;
     constexpr Value kNone = Arithmetic::kNone;
-    const Index w = s.lanes;
-    const auto value = [&](Index t, Index b) {
-        return s.values[static_cast<std::size_t>(t * w + b)];
+    const Index w = kWidth > 0 ? kWidth : s.lanes;
+    const Index lanes = kWidth > 0 ? kWidth : width;
+    const auto at = [&](Index t, Index b) { return static_cast<std::size_t>(t * w + b); };
+    // Each t's largest value, kNone left out (as a select, which vectorises).
+    const auto reach_at = [&](const Value* bound) {
+        Index reach = 0;
+        for (Index t = 0; t < n; ++t) {
+            Value largest = 0;
+            for (Index b = 0; b < lanes; ++b) {
+                const Value v = bound[at(t, b)];
+                largest = std::max(largest, v == kNone ? Value{0} : v);
+            }
+            s.reach[static_cast<std::size_t>(t)] = arith.radius(largest, kNearMost);
+            reach = std::max(reach, s.reach[static_cast<std::size_t>(t)]);
+        }
+        return reach;
     };
-    // Each element's least value is at most its own, or, without one, what the
-    // nearest element with a value along the line gives it: the window must reach
-    // as far as that bound's radius. Lines without any value stay without.
-    Value most = 0;
+    const Index reach = reach_at(s.values.get());
     bool gaps = false;
     for (Index t = 0; t < n; ++t) {
-        for (Index b = 0; b < width; ++b) {
-            const Value v = value(t, b);
-            gaps = gaps || v == kNone;
-            if (v != kNone) most = std::max(most, v);
-        }
+        for (Index b = 0; b < lanes; ++b) gaps = gaps || s.values[at(t, b)] == kNone;
     }
-    // Beyond the window already, or no element without a value: no bound to look for.
-    if (!gaps || arith.radius(most, kNearMost) > kNearMost) return arith.radius(most, kNearMost);
-    for (Index b = 0; b < width; ++b) {
+    if (!gaps || reach > kNearMost) return reach;
+    // The bounds wait in the results, which the near search writes after reading them.
+    Value* bound = s.results.get();
+    for (Index b = 0; b < lanes; ++b) {
         Index last = -1;
         for (Index t = 0; t < n; ++t) {
-            const Value v = value(t, b);
+            const Value v = s.values[at(t, b)];
             if (v != kNone) last = t;
-            s.results[static_cast<std::size_t>(t * w + b)] =
-                v != kNone ? v
-                : last < 0 ? kNone
-                           : arith.at(value(last, b), last, t);
+            bound[at(t, b)] = v != kNone ? v
+                              : last < 0 ? kNone
+                                         : arith.at(s.values[at(last, b)], last, t);
         }
         last = -1;
         for (Index t = n - 1; t >= 0; --t) {
-            const Value v = value(t, b);
-            Value bound = s.results[static_cast<std::size_t>(t * w + b)];
-            if (v != kNone) {
+            if (s.values[at(t, b)] != kNone) {
                 last = t;
             } else if (last >= 0) {
-                bound = std::min(bound, arith.at(value(last, b), last, t));
+                bound[at(t, b)] =
+                    std::min(bound[at(t, b)], arith.at(s.values[at(last, b)], last, t));
             }
-            if (bound != kNone) most = std::max(most, bound);
         }
     }
-    return arith.radius(most, kNearMost);
+    return reach_at(bound);
+}
+
+// One block of `width` neighbouring lines of length n and stride `inner`, from
+// element `base`: gathered into s, searched, and written back. kWidth: the width
+// when the block is whole (kBlockLines), so that every loop over its lines has a
+// constant count, which compilers keep in vector registers; 0 for any width.
+template <Index kWidth, class Arithmetic, class TIndex>
+void AcrossBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index inner, Index n,
+                 Index base, Index width, bool last, const Slots<typename Arithmetic::Value>& out,
+                 TIndex* nearest) {
+    const Index w = kWidth > 0 ? kWidth : s.lanes;
+    const Index lanes = kWidth > 0 ? kWidth : width;
+    for (Index t = 0; t < n; ++t) {
+        const Index from = base + t * inner;
+        std::copy(out.values + from, out.values + from + lanes, s.values.get() + t * w);
+        if (nearest) std::copy(nearest + from, nearest + from + lanes, s.ids.get() + t * w);
+    }
+    // Reach 0: every element's own value is its least (a long step across dense
+    // features), and the block stays as it is.
+    const Index reach = NearReach<kWidth>(arith, s, n, width);
+    const bool near = reach > 0 && reach <= kNearMost;
+    if (reach > kNearMost) {
+        EnvelopeBlock(arith, s, n, width, nearest != nullptr);
+    } else if (near && nearest) {
+        NearBlock<kWidth, true>(arith, s, n, width);
+    } else if (near) {
+        NearBlock<kWidth, false>(arith, s, n, width);
+    }
+    const auto* all_results = near ? s.results.get() : s.values.get();
+    const TIndex* all_ids = near ? s.result_ids.get() : s.ids.get();
+    for (Index t = 0; t < n; ++t) {
+        const Index to = base + t * inner;
+        const auto* results = all_results + t * w;
+        if (last) {
+            for (Index b = 0; b < lanes; ++b) out.put_distance(to + b, arith.distance(results[b]));
+        } else {
+            std::copy(results, results + lanes, out.values + to);
+        }
+        if (nearest) {
+            // A sum that overflowed to +Inf names no feature, as none does.
+            const TIndex* ids = all_ids + t * w;
+            for (Index b = 0; b < lanes; ++b) {
+                nearest[to + b] = results[b] == Arithmetic::kNone ? 0 : ids[b];
+            }
+        }
+    }
 }
 
 // The pass along a dimension of length n between `inner` elements (the product of
-// the dimensions before it) and `outer` (those after): lines of stride `inner`,
-// taken kBlockLines neighbours (or all there are) at a time.
+// the dimensions before it) and those after, over outer indices [o0, o1): lines of
+// stride `inner`, taken kBlockLines neighbours (or all there are) at a time, in
+// s (made for n and inner).
 template <class Arithmetic, class TIndex, class Poll>
-bool AcrossPass(const Arithmetic& arith, Index inner, Index n, Index outer, bool last,
-                const Slots<typename Arithmetic::Value>& out, TIndex* nearest, Poll& poll) {
-    BlockScratch<Arithmetic, TIndex> s(n, inner, nearest != nullptr);
-    const Index w = s.lanes;
-    for (Index o = 0; o < outer; ++o) {
-        for (Index b0 = 0; b0 < inner; b0 += w) {
-            const Index width = std::min(w, inner - b0);
+bool AcrossPass(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index inner, Index n,
+                Index o0, Index o1, bool last, const Slots<typename Arithmetic::Value>& out,
+                TIndex* nearest, Poll& poll) {
+    for (Index o = o0; o < o1; ++o) {
+        for (Index b0 = 0; b0 < inner; b0 += s.lanes) {
+            const Index width = std::min(s.lanes, inner - b0);
             const Index base = o * inner * n + b0;
-            for (Index t = 0; t < n; ++t) {
-                const Index from = base + t * inner;
-                std::copy(out.values + from, out.values + from + width, s.values.get() + t * w);
-                if (nearest) std::copy(nearest + from, nearest + from + width, s.ids.get() + t * w);
-            }
-            const Index r = NearRadius(arith, s, n, width);
-            const bool near = r <= kNearMost;
-            if (!near) {
-                EnvelopeBlock(arith, s, n, width, nearest != nullptr);
-            } else if (nearest) {
-                NearBlock<Arithmetic, TIndex, true>(arith, s, n, width, r);
+            if (width == kBlockLines) {
+                AcrossBlock<kBlockLines>(arith, s, inner, n, base, width, last, out, nearest);
             } else {
-                NearBlock<Arithmetic, TIndex, false>(arith, s, n, width, r);
-            }
-            const auto* all_results = near ? s.results.get() : s.values.get();
-            const TIndex* all_ids = near ? s.result_ids.get() : s.ids.get();
-            for (Index t = 0; t < n; ++t) {
-                const Index to = base + t * inner;
-                const auto* results = all_results + t * w;
-                if (last) {
-                    for (Index b = 0; b < width; ++b)
-                        out.put_distance(to + b, arith.distance(results[b]));
-                } else {
-                    std::copy(results, results + width, out.values + to);
-                }
-                if (nearest) {
-                    // A sum that overflowed to +Inf names no feature, as none does.
-                    const TIndex* ids = all_ids + t * w;
-                    for (Index b = 0; b < width; ++b) {
-                        nearest[to + b] = results[b] == Arithmetic::kNone ? 0 : ids[b];
-                    }
-                }
+                AcrossBlock<0>(arith, s, inner, n, base, width, last, out, nearest);
             }
             if (poll.should_stop(n * width)) return false;
         }
@@ -480,22 +543,43 @@ bool AcrossPass(const Arithmetic& arith, Index inner, Index n, Index outer, bool
     return true;
 }
 
-// The first pass, over every column of the first dimension.
+// The first pass over columns [c0, c1) of the first dimension.
 template <class Arithmetic, class TElement, class TIndex, class Poll>
-bool ColumnPass(const Arithmetic& arith, const TElement* volume, Index d0, Index columns, bool last,
-                const Slots<typename Arithmetic::Value>& out, TIndex* nearest, Poll& poll) {
-    base::ScratchArray<Index> features(base::kProcessHeap,
-                                       static_cast<std::uint64_t>(std::min(d0, kColumnChunk)));
-    for (Index c = 0; c < columns; ++c) {
+bool ColumnPass(const Arithmetic& arith, const TElement* volume, Index d0, Index c0, Index c1,
+                bool last, const Slots<typename Arithmetic::Value>& out, TIndex* nearest,
+                Index* ahead, Poll& poll) {
+    for (Index c = c0; c < c1; ++c) {
         const Index first = c * d0;
         if (last) {
-            Column<Arithmetic, TElement, TIndex, true>(arith, volume + first, d0, first, out,
-                                                       nearest, features.get());
+            Column(ColumnOutput<Arithmetic, TIndex, true>{arith, first, out, nearest},
+                   volume + first, d0, ahead);
         } else {
-            Column<Arithmetic, TElement, TIndex, false>(arith, volume + first, d0, first, out,
-                                                        nearest, features.get());
+            Column(ColumnOutput<Arithmetic, TIndex, false>{arith, first, out, nearest},
+                   volume + first, d0, ahead);
         }
         if (poll.should_stop(d0)) return false;
+    }
+    return true;
+}
+
+// The first two passes a plane of d0 x d1 elements at a time, so that the second
+// finds the plane in cache where the first left it.
+template <class Arithmetic, class TElement, class TIndex, class Poll>
+bool PlanePasses(const Arithmetic (&arith)[3], const TElement* volume, const Index (&d)[3],
+                 bool last, const Slots<typename Arithmetic::Value>& out, TIndex* nearest,
+                 Poll& poll) {
+    base::ScratchArray<Index> ahead(base::kProcessHeap,
+                                    static_cast<std::uint64_t>(std::min(d[0], kColumnChunk)));
+    if (d[1] == 1) {  // then d[2] is 1 too: a column
+        return ColumnPass(arith[0], volume, d[0], 0, 1, last, out, nearest, ahead.get(), poll);
+    }
+    BlockScratch<Arithmetic, TIndex> s(d[1], d[0], nearest != nullptr);
+    for (Index o = 0; o < d[2]; ++o) {
+        if (!ColumnPass(arith[0], volume, d[0], o * d[1], (o + 1) * d[1], false, out, nearest,
+                        ahead.get(), poll) ||
+            !AcrossPass(arith[1], s, d[0], d[1], o, o + 1, last, out, nearest, poll)) {
+            return false;
+        }
     }
     return true;
 }
@@ -505,17 +589,11 @@ bool ColumnPass(const Arithmetic& arith, const TElement* volume, Index d0, Index
 template <class Arithmetic, class TElement, class TIndex, class Poll>
 bool Passes(const Arithmetic (&arith)[3], const TElement* volume, const Index (&d)[3],
             const Slots<typename Arithmetic::Value>& out, TIndex* nearest, Poll& poll) {
-    const int last = d[2] > 1 ? 2 : d[1] > 1 ? 1 : 0;
-    if (!ColumnPass(arith[0], volume, d[0], d[1] * d[2], last == 0, out, nearest, poll)) {
-        return false;
-    }
-    if (d[1] > 1 && !AcrossPass(arith[1], d[0], d[1], d[2], last == 1, out, nearest, poll)) {
-        return false;
-    }
-    if (d[2] > 1 && !AcrossPass(arith[2], d[0] * d[1], d[2], Index{1}, true, out, nearest, poll)) {
-        return false;
-    }
-    return true;
+    if (!PlanePasses(arith, volume, d, d[2] == 1, out, nearest, poll)) return false;
+    if (d[2] == 1) return true;
+    BlockScratch<typename std::remove_const_t<Arithmetic>, TIndex> s(d[2], d[0] * d[1],
+                                                                     nearest != nullptr);
+    return AcrossPass(arith[2], s, d[0] * d[1], d[2], 0, 1, true, out, nearest, poll);
 }
 
 template <class TElement, class TIndex, class Poll>

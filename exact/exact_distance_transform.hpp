@@ -34,7 +34,7 @@
 //             returns false, leaving both outputs partly written.
 // Returns true when the transform is complete.
 // Scratch: none per element (distance holds the squared distances between passes):
-// the first pass lists a column's features 4096 elements at a time, the others take
+// the first pass sweeps a column 4096 elements at a time, the others take
 // blocks of up to 16 neighbouring lines and an envelope of one line, at most about
 // 700 bytes per element of a line. Dimensions of length 1 are left out first, so a
 // row is a column.
