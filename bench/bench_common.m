@@ -24,16 +24,18 @@ function cfg = bench_config (here)
   endif
   if (cfg.tiny)
     cfg.runs = [3 3];
-    cfg.sides3d = [16 32];
-    cfg.sides2d = [64 128];
-    cfg.orders = {[1e3 1e4], 1e3};     # one, then 100 right-hand sides
-    cfg.photo = "";
   else
     cfg.runs = [5 3];                  # 3 for a row whose calls take over 10 s
-    cfg.sides3d = [64 128 256 512];    # the distance transform stops at 256
-    cfg.sides2d = [256 512 1024 2048 4096];
-    cfg.orders = {10 .^ (2:7), 10 .^ (2:6)};
-    cfg.photo = "/usr/lib/python3/dist-packages/skimage/data/retina.jpg";
+  endif
+endfunction
+
+## What a plug-in's script measures, which it declares itself: tiny for a quick
+## run (BENCH_SIZE=tiny), else full (sizes, inputs, anything of either form).
+function s = bench_sizes (cfg, tiny, full)
+  if (cfg.tiny)
+    s = tiny;
+  else
+    s = full;
   endif
 endfunction
 
@@ -154,11 +156,17 @@ function [s, r] = program_once (cfg, fields, name, args)
   s = cellfun (@(field) r.(field), fields);
 endfunction
 
-## Runs one of the suite's programs (or peers.py with Debian's Python) with
-## these arguments and returns the "name value" lines it prints as a struct.
+## Runs one of the suite's programs with these arguments and returns the "name
+## value" lines it prints as a struct. A Python peer (<name>.py, here or in a
+## plug-in's <folder>/bench, both on the path) runs with Debian's Python and
+## imports the shared helpers of peers.py.
 function r = run_program (cfg, name, varargin)
-  if (strcmp (name, "peers.py"))
-    cmd = sprintf ("%s %s", cfg.python, fullfile (cfg.here, name));
+  if (! isempty (regexp (name, '\.py$', "once")))
+    script = file_in_loadpath (name);
+    if (isempty (script))
+      error ("bench:program", "%s is in no folder of the path", name);
+    endif
+    cmd = sprintf ("PYTHONPATH=%s %s %s", cfg.here, cfg.python, script);
   else
     cmd = fullfile (cfg.drivers, name);
   endif

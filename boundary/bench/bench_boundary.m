@@ -32,7 +32,7 @@ function g = bench_boundary (cfg)
   file = scratch (cfg, "volume.u8");
   floors = host_floors ();
   plugin_mex = mex_plugin ("nol_binary_boundary_detection");
-  for side = cfg.sides3d
+  for side = bench_sizes (cfg, [16 32], [64 128 256 512])
     V = random_volume (side, 0.5);
     write_raw (file, V);
     [t, out] = loop_times (cfg, {

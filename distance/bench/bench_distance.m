@@ -5,6 +5,11 @@ function groups = bench_distance (cfg)
   groups = {voxel_units(cfg), with_spacing(cfg)};
 endfunction
 
+## The sides of the volumes of both groups, up to 256^3.
+function sides = volume_sides (cfg)
+  sides = bench_sizes (cfg, [16 32], [64 128 256]);
+endfunction
+
 function g = voxel_units (cfg)
   g = new_group ("sev_distance_transform_3d_dll", "voxels",
                  {"plug-in", "host floor", "ITK fast marching", "exact EDT (SciPy)", ...
@@ -37,7 +42,7 @@ function g = voxel_units (cfg)
   floors = host_floors ();
   plugin_mex = mex_plugin ("sev_distance_transform_3d_dll");
   for c = 1:rows (cases)
-    for side = cfg.sides3d(cfg.sides3d <= 256)
+    for side = volume_sides (cfg)
       V = random_volume (side, cases{c, 2});
       V([1 end], :, :) = 0; V(:, [1 end], :) = 0; V(:, :, [1 end]) = 0;
       V(ceil (side / 2), ceil (side / 2), ceil (side / 2)) = 1;   # at least one source
@@ -50,7 +55,7 @@ function g = voxel_units (cfg)
         octave_call(@() floors.oct ("double", size (V), V), 1)
         program_call(cfg, {"seconds"}, "itk_fast_marching", interior_volume, ...
                      inner, inner, inner, 1, itk_out)
-        program_call(cfg, {"seconds"}, "peers.py", "edt", volume, side, side, side, 1, exact_out)
+        program_call(cfg, {"seconds"}, "edt_peer.py", volume, side, side, side, 1, exact_out)
         octave_call(@() plugin_mex (V), 1)
         octave_call(@() floors.mex ("double", size (V), V), 1)
         octave_call(@() floors.zeros ("double", size (V), V), 1)});
@@ -132,14 +137,15 @@ function g = with_spacing (cfg)
   volume = scratch (cfg, "spaced.u8");
   outs = cellfun (@(name) scratch (cfg, name), {"fmm1.f64", "fmm2.f64", "exact.f64"}, ...
                   "UniformOutput", false);
-  accuracy_side = cfg.sides3d(1 + cfg.tiny);   # 64 (tiny: 32)
+  sides = volume_sides (cfg);
+  accuracy_side = sides(1 + cfg.tiny);   # 64 (tiny: 32)
   cases = {};
   for spacing = {[1 1 1], [0.5 0.5 2.5], [1 2 3]}
     for c = {"ball", "plane", "sparse", "50%"}
       cases(end+1, :) = {c{1}, accuracy_side, spacing{1}};
     endfor
   endfor
-  for side = cfg.sides3d(cfg.sides3d > accuracy_side & cfg.sides3d <= 256)
+  for side = sides(sides > accuracy_side)
     cases(end+1, :) = {"sparse", side, [0.5 0.5 2.5]};
   endfor
   no_worse = 0;
@@ -153,9 +159,9 @@ function g = with_spacing (cfg)
     [t, out] = median_times (cfg, {
       octave_call(@() sev_distance_transform_3d_dll (V, spacing), 1)
       octave_call(@() sev_distance_transform_3d_dll (V), 1)
-      program_call(cfg, {"seconds"}, "peers.py", "fmm", volume, side, side, side, sp{:}, 1, 1, outs{1})
-      program_call(cfg, {"seconds"}, "peers.py", "fmm", volume, side, side, side, sp{:}, 2, 1, outs{2})
-      program_call(cfg, {"seconds"}, "peers.py", "edt", volume, side, side, side, 1, outs{3}, sp{:})},
+      program_call(cfg, {"seconds"}, "fmm_peer.py", volume, side, side, side, sp{:}, 1, 1, outs{1})
+      program_call(cfg, {"seconds"}, "fmm_peer.py", volume, side, side, side, sp{:}, 2, 1, outs{2})
+      program_call(cfg, {"seconds"}, "edt_peer.py", volume, side, side, side, 1, outs{3}, sp{:})},
       [true false false false false]);
     exact = read_raw (outs{3}, "double", size (V));
     errors = [relative_error(out{1}{1}, exact, V), ...

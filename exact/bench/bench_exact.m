@@ -46,11 +46,7 @@ function g = volumes (cfg)
                   ["Targets at every size: at least 20x SciPy (below 10x fails), 5x ITK, 50x ", ...
                    "the fast-marching plug-in where it runs (below 20x fails), within 3x the ", ...
                    "host floor."]});
-  if (cfg.tiny)
-    sides = cfg.sides3d;
-  else
-    sides = cfg.sides3d(cfg.sides3d >= 256);
-  endif
+  sides = bench_sizes (cfg, [16 32], [256 512]);
   volume = scratch (cfg, "exact_volume.u8");
   scipy_out = scratch (cfg, "exact_scipy.f64");
   itk_out = scratch (cfg, "itk_maurer.f64");
@@ -92,7 +88,7 @@ function g = volumes (cfg)
         octave_call(@() mex_floor ("double", dims, args{:}), 1)},
         logical ([1 1 0 0 0 0]));
       t_exact = median_times (slow, {
-        program_call(cfg, {"seconds"}, "peers.py", "edt", volume, dd{:}, 1, scipy_out, sp{:})
+        program_call(cfg, {"seconds"}, "edt_peer.py", volume, dd{:}, 1, scipy_out, sp{:})
         program_call(cfg, {"seconds"}, "itk_maurer", volume, dd{:}, sp{:}, 1, itk_out)});
       t_march = NaN;
       if (faces)
@@ -158,7 +154,7 @@ function g = images (cfg)
                    "\"same IDX\", the share of pixels where both name the same feature (of ", ...
                    "several nearest ones, the plug-in names the one of smallest linear ", ...
                    "index)."]});
-  sides = cfg.sides2d(end-1:end);
+  sides = bench_sizes (cfg, [64 128], [2048 4096]);
   image = scratch (cfg, "exact_image.u8");
   scipy_out = scratch (cfg, "exact_scipy.f64");
   itk_out = scratch (cfg, "itk_maurer.f64");
@@ -177,7 +173,7 @@ function g = images (cfg)
         octave_call(@() bwdist (BW), 2)
         octave_call(@() plugin_mex (BW), 1)}, logical ([1 1 0 0 1 0]));
       t_slow = median_times (cfg, {
-        program_call(cfg, {"seconds"}, "peers.py", "edt", image, side, side, 1, 1, scipy_out)
+        program_call(cfg, {"seconds"}, "edt_peer.py", image, side, side, 1, 1, scipy_out)
         program_call(cfg, {"seconds"}, "itk_maurer", image, side, side, 1, 1, 1, 1, 1, itk_out)});
       t = [t(1:5), t_slow, t(6)];
 

@@ -17,10 +17,11 @@ function g = bench_pathmap (cfg)
                    "and dy as the .oct."], ...
                   ["Real data: the inverted green channel (255 - G) of scikit-image's ", ...
                    "retina.jpg, 1411 x 1411."]});
-  images = arrayfun (@(side) {"random", sprintf("%d^2", side), rand(side)}, cfg.sides2d, ...
+  sides = bench_sizes (cfg, [64 128], [256 512 1024 2048 4096]);
+  images = arrayfun (@(side) {"random", sprintf("%d^2", side), rand(side)}, sides, ...
                      "UniformOutput", false);
-  if (! isempty (cfg.photo))
-    photo = imread (cfg.photo);
+  if (! cfg.tiny)
+    photo = imread ("/usr/lib/python3/dist-packages/skimage/data/retina.jpg");
     images{end+1} = {"retina", sprintf("%dx%d", rows (photo), columns (photo)), ...
                      double(255 - photo(:, :, 2))};
   endif
@@ -35,7 +36,7 @@ function g = bench_pathmap (cfg)
     [t, out] = median_times (cfg, {
       octave_call(@() seeded_path_map (I, x, y), 2)
       octave_call(@() floors.oct ("int8", size (I), I, x, y), 2)
-      program_call(cfg, {"seconds"}, "peers.py", "mcp", cost, rows (I), columns (I), ...
+      program_call(cfg, {"seconds"}, "mcp_peer.py", cost, rows (I), columns (I), ...
                    y - 1, x - 1, 1, peer)
       octave_call(@() plugin_mex (I, x, y), 2)
       octave_call(@() floors.mex ("int8", size (I), I, x, y), 2)

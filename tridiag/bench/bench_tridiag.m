@@ -32,9 +32,11 @@ function g = bench_tridiag (cfg)
                    "rose during one solve call, x included, in each flavour. The solution ", ...
                    "takes no memory but x; the MEX interface copies x once more on return."]});
   file = scratch (cfg, "system.f64");
+  ## The orders n with one, then with 100 right-hand sides.
+  orders = bench_sizes (cfg, {[1e3 1e4], 1e3}, {10 .^ (2:7), 10 .^ (2:6)});
   for k = 1:2
     nrhs = [1 100](k);
-    for n = cfg.orders{k}
+    for n = orders{k}
       a = 4 + rand (n, 1); b = rand (n - 1, 1) - 0.5; c = rand (n - 1, 1) - 0.5;
       F = rand (n, nrhs);
       A = spdiags ([[c; 0], a, [0; b]], -1:1, n, n);
@@ -70,7 +72,7 @@ function g = bench_tridiag (cfg)
     endfor
   endfor
   delete (file);
-  g.notes{end+1} = per_call_note (g, cfg.orders{2}(1));
+  g.notes{end+1} = per_call_note (g, orders{2}(1));
   g = add_target (g, "at every size", 3, true (size (g.rows)), ">=", 1);
   one = strcmp ({g.rows.label}, "1 rhs");
   largest = one & [g.rows.n] == max ([g.rows(one).n]);
