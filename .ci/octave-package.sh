@@ -24,4 +24,4 @@ octave "pkg ('install', '-local', '$(native "$tarball")');"
 octave "pkg ('test', 'mexplugins');" | tee "$work/pkg-test.log"
 "$src/tools/pkg-test-verdict.sh" "$work/pkg-test.log"
 octave "pkg ('load', 'mexplugins'); addpath ('$(native "$src")/tests/matlab');
-  run_suites (fileparts (which ('nol_binary_boundary_detection')));"
+  run_suites (plugins_on_path ());"

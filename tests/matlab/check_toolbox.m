@@ -7,9 +7,7 @@ files = dir(fullfile(folder, '*.mltbx'));
 assert(numel(files) == 1, 'not one .mltbx in %s', folder);
 installed = matlab.addons.install(fullfile(folder, files(1).name));
 cleanup = onCleanup(@() matlab.addons.uninstall(installed.Identifier));
-plugin = which(['nol_binary_boundary_detection.' mexext()]);
-assert(~isempty(plugin), 'the toolbox put no %s plug-ins on the path', mexext());
-fprintf('check_toolbox: %s %s installed in %s\n', installed.Name, installed.Version, ...
-        fileparts(plugin));
-run_suites(fileparts(plugin));
+plugins = plugins_on_path();
+fprintf('check_toolbox: %s %s installed in %s\n', installed.Name, installed.Version, plugins);
+run_suites(plugins);
 end

@@ -6,10 +6,8 @@ function run_suites(plugins, varargin)
 % PLUGINS (an unpacked release, an installed toolbox, a build): in MATLAB with
 % runtests, one test a section, in GNU Octave each suite as a script. Fails when a
 % suite fails or when a plug-in of PLUGINS has no suite.
-root = fileparts(fileparts(fileparts(mfilename('fullpath'))));
-suites = suite_files(root);
-[folders, names] = cellfun(@fileparts, suites, 'UniformOutput', false);
-names = regexprep(names, '_suite$', '');
+[suites, names] = suite_files();
+folders = cellfun(@fileparts, suites, 'UniformOutput', false);
 if isempty(varargin)
   binaries = dir(fullfile(plugins, ['*.' host_extension()]));
   [~, wanted] = cellfun(@fileparts, {binaries.name}, 'UniformOutput', false);
@@ -41,19 +39,6 @@ else
          nnz(~[results.Passed]), numel(results));
 end
 fprintf('run_suites: the suites of %s passed\n', strjoin(wanted, ', '));
-end
-
-% The suites of the source tree ROOT: <folder>/tests/*_suite.m, one folder at a time.
-function files = suite_files(root)
-files = {};
-entries = dir(root);
-for k = 1:numel(entries)
-  tests = fullfile(root, entries(k).name, 'tests');
-  if entries(k).isdir && entries(k).name(1) ~= '.' && exist(tests, 'dir')
-    found = dir(fullfile(tests, '*_suite.m'));
-    files = [files, fullfile(tests, {found.name})];
-  end
-end
 end
 
 % Runs a suite as a script in a workspace of its own, so that its variables

@@ -1,7 +1,8 @@
-## The plug-ins in worker processes, as a user runs many volumes at once: a cell
-## array of volumes through parcellfun (Octave's parallel package) gives what a
-## plain loop gives. The plug-ins keep no state between calls, so each worker
-## process loads its own copy and nothing is shared.
+## The plug-ins in worker processes, as a user runs many inputs at once: each
+## plug-in's small calls (<folder>/tests/<plug-in>_outputs.m, those of the lifetime
+## test), several times over through parcellfun (Octave's parallel package), give
+## what a plain loop gives. The plug-ins keep no state between calls, so each
+## worker process loads its own copy and nothing is shared.
 addpath (getenv ("MEX_OCTAVE_TEST_LIB"));
 load_plugins ();
 if (isempty (pkg ("list", "parallel")))
@@ -9,13 +10,16 @@ if (isempty (pkg ("list", "parallel")))
   exit (77);
 endif
 pkg load parallel
+names = plugin_names ();
+for name = names
+  addpath (fullfile (plugin_folder (name{1}), "tests"));
+endfor
 ## Anonymous functions, as the README's recipe has: given a handle straight to a
 ## compiled function, Octave 7.3 crashes at exit after parcellfun (with any .oct).
-rand ("seed", 31);
-volumes = arrayfun (@(k) uint8 (rand (24, 20, 12 + k) > 0.9), 1:8, "UniformOutput", false);
-analyse = @(v) {sev_distance_transform_3d_dll(v), nol_binary_boundary_detection(v, 1), ...
-                nthargout(1:2, @seeded_path_map, 1 + double (v(:, :, 6)), 5, 7)};
-looped = cellfun (analyse, volumes, "UniformOutput", false);
-in_workers = parcellfun (2, analyse, volumes, "UniformOutput", false, "VerboseLevel", 0);
+outputs = @(name) feval ([name "_outputs"]);
+calls = repmat (names, 1, 4);         # more calls than workers
+looped = cellfun (outputs, calls, "UniformOutput", false);
+in_workers = parcellfun (2, outputs, calls, "UniformOutput", false, "VerboseLevel", 0);
 assert (in_workers, looped);
-printf ("%d volumes in 2 worker processes: the same results as a loop\n", numel (volumes));
+printf ("%d calls of %d plug-ins in 2 worker processes: the same results as a loop\n",
+        numel (calls), numel (names));
