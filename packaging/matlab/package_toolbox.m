@@ -23,8 +23,9 @@ version = contents_version(fullfile(folder, 'Contents.m'));
 options = matlab.addons.toolbox.ToolboxOptions(folder, identifier);
 options.ToolboxName = 'mexplugins';
 options.ToolboxVersion = version;
-options.Summary = ['Compiled plug-ins: boundary voxels of a 3-D volume, a 3-D distance ' ...
-                   'transform, least-cost paths over a 2-D cost image, tridiagonal solves.'];
+options.Summary = ['Compiled plug-ins: boundary voxels of a 3-D volume, 3-D distance ' ...
+                   'transforms (fast marching and exact Euclidean), least-cost paths over a ' ...
+                   '2-D cost image, tridiagonal solves.'];
 options.MinimumMatlabRelease = 'R2021a';
 options.SupportedPlatforms.Win64 = true;
 options.SupportedPlatforms.Glnxa64 = true;
