@@ -27,13 +27,13 @@ namespace {
 // steps, and 64 KiB is a whole number of pages everywhere.
 constexpr std::size_t kGranule = std::size_t{64} << 10;
 
-std::uintptr_t RoundUp(std::uintptr_t x, std::uintptr_t to) { return (x + to - 1) / to * to; }
+std::uintptr_t round_up(std::uintptr_t x, std::uintptr_t to) { return (x + to - 1) / to * to; }
 
 #if !defined(_WIN32)
 
 // Address space with no memory behind it: a page becomes resident when it is
 // first written, so what the march never reaches costs nothing.
-void* Map(std::size_t bytes) {
+void* map(std::size_t bytes) {
     int flags = MAP_PRIVATE | MAP_ANONYMOUS;
 #ifdef MAP_NORESERVE
     flags |= MAP_NORESERVE;  // no swap set aside for the pages never touched
@@ -50,7 +50,7 @@ void* Map(std::size_t bytes) {
 // The pages of [from, from + bytes) moved, not copied, to the start of a new
 // mapping of `larger` bytes; the old range is released. Null when either step is
 // refused, the old mapping then unchanged.
-void* MoveInto(void* from, std::size_t bytes, std::size_t larger) {
+void* move_into(void* from, std::size_t bytes, std::size_t larger) {
     void* to = mmap(nullptr, larger, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (to == MAP_FAILED) return nullptr;
     auto target = reinterpret_cast<mach_vm_address_t>(to);
@@ -75,11 +75,11 @@ void* MoveInto(void* from, std::size_t bytes, std::size_t larger) {
 // Reserves up to `limit` bytes of address space, less when the system refuses
 // that much (down to what is needed now), and commits the first `bytes`.
 PageBlock::PageBlock(std::size_t bytes, std::size_t limit)
-    : base_(nullptr), size_(RoundUp(bytes, kGranule)), reserved_(RoundUp(limit, kGranule)) {
+    : base_(nullptr), size_(round_up(bytes, kGranule)), reserved_(round_up(limit, kGranule)) {
     reserved_ = std::max(reserved_, size_);
     while (!(base_ = VirtualAlloc(nullptr, reserved_, MEM_RESERVE, PAGE_NOACCESS))) {
         if (reserved_ == size_) throw std::bad_alloc();
-        reserved_ = std::max(size_, RoundUp(reserved_ / 2, kGranule));
+        reserved_ = std::max(size_, round_up(reserved_ / 2, kGranule));
     }
     if (!VirtualAlloc(base_, size_, MEM_COMMIT, PAGE_READWRITE)) {
         VirtualFree(base_, 0, MEM_RELEASE);
@@ -89,8 +89,8 @@ PageBlock::PageBlock(std::size_t bytes, std::size_t limit)
 
 PageBlock::~PageBlock() { VirtualFree(base_, 0, MEM_RELEASE); }
 
-void PageBlock::Grow(std::size_t bytes) {
-    const std::size_t larger = RoundUp(bytes, kGranule);
+void PageBlock::grow(std::size_t bytes) {
+    const std::size_t larger = round_up(bytes, kGranule);
     if (larger > reserved_) throw std::bad_alloc();
     if (!VirtualAlloc(static_cast<char*>(base_) + size_, larger - size_, MEM_COMMIT,
                       PAGE_READWRITE)) {
@@ -102,16 +102,16 @@ void PageBlock::Grow(std::size_t bytes) {
 #else
 
 PageBlock::PageBlock(std::size_t bytes, std::size_t /*limit*/)
-    : base_(nullptr), size_(RoundUp(bytes, kGranule)), reserved_(size_) {
-    base_ = Map(size_);
+    : base_(nullptr), size_(round_up(bytes, kGranule)), reserved_(size_) {
+    base_ = map(size_);
 }
 
 PageBlock::~PageBlock() { munmap(base_, size_); }
 
-void PageBlock::Grow(std::size_t bytes) {
-    const std::size_t larger = RoundUp(bytes, kGranule);
+void PageBlock::grow(std::size_t bytes) {
+    const std::size_t larger = round_up(bytes, kGranule);
 #if defined(__APPLE__)
-    void* moved = MoveInto(base_, size_, larger);
+    void* moved = move_into(base_, size_, larger);
     if (!moved) throw std::bad_alloc();
 #else
     void* moved = mremap(base_, size_, larger, MREMAP_MAYMOVE);

@@ -32,7 +32,7 @@ public:
     // To `bytes` (more than size(), at most the limit) rounded up to whole pages.
     // Throws std::bad_alloc, leaving the block as it was, when the memory cannot
     // be had.
-    void Grow(std::size_t bytes);
+    void grow(std::size_t bytes);
 
 private:
     void* base_;

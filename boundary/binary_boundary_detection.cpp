@@ -24,7 +24,7 @@ namespace {
 // label but 0) the least of the six neighbours is 0: one vector minimum a
 // neighbour, where comparing each with 0 takes a comparison and an or.
 template <std::uint8_t kOpposite>
-[[gnu::always_inline]] inline std::uint8_t Touches(const std::uint8_t* __restrict v, std::int64_t i,
+[[gnu::always_inline]] inline std::uint8_t touches(const std::uint8_t* __restrict v, std::int64_t i,
                                                    std::int64_t column, std::int64_t slice) {
     if constexpr (kOpposite == 0) {
         const std::uint8_t along = std::min(v[i - 1], v[i + 1]);
@@ -41,12 +41,12 @@ template <std::uint8_t kOpposite>
 // voxel's mask byte becomes 1 when marked and keeps its value otherwise, so
 // marking a voxel twice leaves the same byte.
 template <std::uint8_t kOpposite>
-[[gnu::always_inline]] inline void MarkVoxels(const std::uint8_t* __restrict v,
-                                              std::uint8_t* __restrict m, std::int64_t count,
-                                              std::int64_t column, std::int64_t slice,
-                                              std::uint8_t label) {
+[[gnu::always_inline]] inline void mark_voxels(const std::uint8_t* __restrict v,
+                                               std::uint8_t* __restrict m, std::int64_t count,
+                                               std::int64_t column, std::int64_t slice,
+                                               std::uint8_t label) {
     for (std::int64_t i = 0; i < count; ++i) {
-        const std::uint8_t marked = (v[i] == label) & Touches<kOpposite>(v, i, column, slice);
+        const std::uint8_t marked = (v[i] == label) & touches<kOpposite>(v, i, column, slice);
         const std::uint8_t keep = static_cast<std::uint8_t>(marked - 1);  // 0xFF unless marked
         m[i] = static_cast<std::uint8_t>((m[i] & keep) | marked);
     }
@@ -61,34 +61,34 @@ constexpr std::int64_t kBlock = 64;
 // (a run of 510 voxels would otherwise leave 62 to a scalar loop that costs
 // as much as the 448 before them).
 template <std::uint8_t kOpposite>
-[[gnu::always_inline]] inline void MarkRun(const std::uint8_t* __restrict v,
-                                           std::uint8_t* __restrict m, std::int64_t count,
-                                           std::int64_t column, std::int64_t slice,
-                                           std::uint8_t label) {
+[[gnu::always_inline]] inline void mark_run(const std::uint8_t* __restrict v,
+                                            std::uint8_t* __restrict m, std::int64_t count,
+                                            std::int64_t column, std::int64_t slice,
+                                            std::uint8_t label) {
     if (count < kBlock) {
-        MarkVoxels<kOpposite>(v, m, count, column, slice, label);
+        mark_voxels<kOpposite>(v, m, count, column, slice, label);
         return;
     }
     std::int64_t i = 0;
     for (; i + kBlock <= count; i += kBlock) {
-        MarkVoxels<kOpposite>(v + i, m + i, kBlock, column, slice, label);
+        mark_voxels<kOpposite>(v + i, m + i, kBlock, column, slice, label);
     }
     if (i < count) {
         const std::int64_t last = count - kBlock;
-        MarkVoxels<kOpposite>(v + last, m + last, kBlock, column, slice, label);
+        mark_voxels<kOpposite>(v + last, m + last, kBlock, column, slice, label);
     }
 }
 
 // `runs` runs of `count` voxels, one a column from v[0] on. One call marks many
 // runs, so that the version chosen at load time is called once for all of them.
 BOUNDARY_VECTOR_CLONES
-void MarkRuns(const std::uint8_t* __restrict v, std::uint8_t* __restrict m, std::int64_t runs,
-              std::int64_t count, std::int64_t column, std::int64_t slice, std::uint8_t label) {
+void mark_runs(const std::uint8_t* __restrict v, std::uint8_t* __restrict m, std::int64_t runs,
+               std::int64_t count, std::int64_t column, std::int64_t slice, std::uint8_t label) {
     for (std::int64_t r = 0; r < runs; ++r, v += column, m += column) {
         if (label == 0) {
-            MarkRun<1>(v, m, count, column, slice, label);
+            mark_run<1>(v, m, count, column, slice, label);
         } else {
-            MarkRun<0>(v, m, count, column, slice, label);
+            mark_run<0>(v, m, count, column, slice, label);
         }
     }
 }
@@ -102,9 +102,9 @@ constexpr std::int64_t kPollPeriod = std::int64_t{1} << 20;
 // runs at a time as make a poll period, or a run in pieces of one. False when the
 // poll says stop. Not inlined, so that each kind of poll is compiled on its own.
 template <class Poll>
-[[gnu::noinline]] bool MarkAll(const std::uint8_t* volume, std::int64_t height, std::int64_t width,
-                               std::int64_t depth, std::uint8_t label, std::uint8_t* mask,
-                               Poll poll) {
+[[gnu::noinline]] bool mark_all(const std::uint8_t* volume, std::int64_t height, std::int64_t width,
+                                std::int64_t depth, std::uint8_t label, std::uint8_t* mask,
+                                Poll poll) {
     const std::int64_t column = height;
     const std::int64_t slice = column * width;
     const std::int64_t run = height - 2;
@@ -115,8 +115,8 @@ template <class Poll>
             const std::int64_t start = 1 + j * column + k * slice;
             for (std::int64_t done = 0; done < run; done += kPollPeriod) {
                 const std::int64_t count = std::min(run - done, kPollPeriod);
-                MarkRuns(volume + start + done, mask + start + done, runs, count, column, slice,
-                         label);
+                mark_runs(volume + start + done, mask + start + done, runs, count, column, slice,
+                          label);
                 if (poll.should_stop(runs * count)) return false;
             }
         }
@@ -132,6 +132,6 @@ bool BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t height, st
     if (label < 0 || label > 255 || height < 3 || width < 3 || depth < 3) return true;
     base::require_addressable(1, height, width, depth);
     return base::with_interrupt_poll(interrupt, kPollPeriod, [&](auto poll) {
-        return MarkAll(volume, height, width, depth, static_cast<std::uint8_t>(label), mask, poll);
+        return mark_all(volume, height, width, depth, static_cast<std::uint8_t>(label), mask, poll);
     });
 }

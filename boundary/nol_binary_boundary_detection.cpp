@@ -12,7 +12,7 @@ constexpr const char* kName = "nol_binary_boundary_detection";
 
 // The label: the double truncated toward zero; NaN or outside the 32-bit range
 // gives -1, a label that matches no voxel.
-std::int32_t LabelFrom(double value) {
+std::int32_t label_from(double value) {
     if (!(value > -2147483649.0 && value < 2147483648.0)) return -1;
     return static_cast<std::int32_t>(value);
 }
@@ -48,7 +48,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         const int* dims = mxGetDimensions_700(input);
         const auto* volume = gateway::input_elements<std::uint8_t>(input);
         const std::int32_t label =
-            nrhs >= 2 ? LabelFrom(gateway::scalar_input(prhs[1], kLabel)) : 0;
+            nrhs >= 2 ? label_from(gateway::scalar_input(prhs[1], kLabel)) : 0;
 
         plhs[0] = mxCreateNumericArray_700(3, dims, mxUINT8_CLASS, mxREAL);
         gateway::host_outputs_made(plhs, 1);

@@ -9,10 +9,12 @@
 #   MEX_HAVE_WINDOWS, MEX_HAVE_WINE
 #       the Windows cross build and its tests under Wine (cmake/WindowsBuild.cmake)
 #   MEX_GATEWAY_FOLDERS, MEX_MEXFUNCTION_EXPORTS, MEX_OCTFUNCTION_EXPORTS
-#       the host face: common/, what every flavour shares, and a folder for each
-#       flavour, its export files beside its sources; the export files of the MEX
+#       the host face: common/, what every flavour shares, octave_common/, what
+#       both Octave flavours share, and a folder for each flavour, its export files
+#       beside its sources; the export files of the MEX
 #       flavours and of the .oct one, by stem (cmake/MexPlugin.cmake)
-set(MEX_GATEWAY_FOLDERS gateway/common gateway/matlab gateway/octave_mex gateway/octave_oct)
+set(MEX_GATEWAY_FOLDERS gateway/common gateway/matlab gateway/octave_common gateway/octave_mex
+                        gateway/octave_oct)
 set(MEX_MEXFUNCTION_EXPORTS gateway/common/mexFunction)
 set(MEX_OCTFUNCTION_EXPORTS gateway/octave_oct/octFunction)
 

@@ -132,7 +132,7 @@ function(_mex_package_makefile file plugins)
   set(mk "# Builds the plug-ins with mkoctfile; run by Octave's pkg install.\n")
   string(APPEND mk "MKOCTFILE ?= mkoctfile\n")
   list(JOIN MEX_ARITHMETIC_FLAGS " " arithmetic)
-  string(APPEND mk "FLAGS := -O3 -std=c++17 ${arithmetic} -fvisibility=hidden -iquote base -iquote gateway/common -iquote gateway/octave_oct -iquote gateway/octave\n")
+  string(APPEND mk "FLAGS := -O3 -std=c++17 ${arithmetic} -fvisibility=hidden -iquote base -iquote gateway/common -iquote gateway/octave_oct -iquote gateway/octave_common\n")
   # The installing machine's compiler says whether it targets 32-bit x86.
   list(JOIN MEX_X86_32_ARITHMETIC_FLAGS " " x86_32)
   string(APPEND mk "COMPILER_TARGET := $(shell $$($(MKOCTFILE) -p CXX) -dumpmachine)\n")

@@ -13,7 +13,8 @@
 #include <exception>
 
 // Sifts move a hole instead of swapping pairs; the array ends up exactly as with
-// pairwise swaps.
+// pairwise swaps. The type and its public methods keep the names that the callers
+// of the heap know (the NOLINT lines; .clang-tidy).
 template <class TKey, class TValue>
 class CBinaryHeapMinSort {
 public:
@@ -24,45 +25,46 @@ public:
 
     // Over `max_entries` slots that the caller provides and releases after the heap.
     CBinaryHeapMinSort(SHeapEntry* storage, std::int64_t max_entries)
-        : entries(storage), count(0), capacity(max_entries) {}
+        : entries_(storage), count_(0), capacity_(max_entries) {}
     CBinaryHeapMinSort(const CBinaryHeapMinSort&) = delete;
     CBinaryHeapMinSort& operator=(const CBinaryHeapMinSort&) = delete;
 
     // Throws std::exception, leaving the heap unchanged, when it is full.
-    void Insert(TKey key, TValue value) {
-        if (count == capacity) throw std::exception();
-        std::int64_t pos = count++;
+    void Insert(TKey key, TValue value) {  // NOLINT(readability-identifier-naming)
+        if (count_ == capacity_) throw std::exception();
+        std::int64_t pos = count_++;
         while (pos > 0) {
             const std::int64_t parent = (pos - 1) / 2;
-            if (!(entries[parent].value > value)) break;
-            entries[pos] = entries[parent];
+            if (!(entries_[parent].value > value)) break;
+            entries_[pos] = entries_[parent];
             pos = parent;
         }
-        entries[pos] = SHeapEntry{key, value};
+        entries_[pos] = SHeapEntry{key, value};
     }
 
     // Removes an entry with the least value; false (outputs untouched) when empty.
-    bool Extract(TKey* key, TValue* value) {
+    bool Extract(TKey* key, TValue* value) {  // NOLINT(readability-identifier-naming)
         if (IsEmpty()) return false;
-        *key = entries[0].key;
-        *value = entries[0].value;
-        if (--count == 0) return true;
-        SiftDown(entries[count]);
+        *key = entries_[0].key;
+        *value = entries_[0].value;
+        if (--count_ == 0) return true;
+        sift_down(entries_[count_]);
         return true;
     }
 
-    bool IsEmpty() const { return count == 0; }
+    bool IsEmpty() const { return count_ == 0; }  // NOLINT(readability-identifier-naming)
 
     // The slots now lie at `storage`, in the same array order (moved there whole,
     // as a remapping of their pages does), with room for `max_entries`, at least
     // the entries held. The heap goes on as the same array.
+    // NOLINTNEXTLINE(readability-identifier-naming)
     void Rebase(SHeapEntry* storage, std::int64_t max_entries) {
-        entries = storage;
-        capacity = max_entries;
+        entries_ = storage;
+        capacity_ = max_entries;
     }
 
-    std::int64_t Capacity() const { return capacity; }
-    bool IsFull() const { return count == capacity; }
+    std::int64_t Capacity() const { return capacity_; }  // NOLINT(readability-identifier-naming)
+    bool IsFull() const { return count_ == capacity_; }  // NOLINT(readability-identifier-naming)
 
 private:
     // Levels sifted one comparison at a time before the sift goes down to a leaf:
@@ -70,26 +72,27 @@ private:
     static constexpr int kPlainLevels = 2;
 
     // The child of pos with the least value, the left one on a tie; pos has a child.
-    std::int64_t LesserChild(std::int64_t pos) const {
+    std::int64_t lesser_child(std::int64_t pos) const {
         const std::int64_t left = 2 * pos + 1;
-        return left + 1 < count && entries[left].value > entries[left + 1].value ? left + 1 : left;
+        return left + 1 < count_ && entries_[left].value > entries_[left + 1].value ? left + 1
+                                                                                    : left;
     }
 
     // Puts `moved` into the hole at the root: the lesser child rises into the hole
     // for as long as moved is greater than it.
-    void SiftDown(const SHeapEntry moved) {
+    void sift_down(const SHeapEntry moved) {
         std::int64_t pos = 0;
-        for (int level = 0; 2 * pos + 1 < count; ++level) {
+        for (int level = 0; 2 * pos + 1 < count_; ++level) {
             if (level == kPlainLevels) {
-                pos = SinkAndClimb(pos, moved);
+                pos = sink_and_climb(pos, moved);
                 break;
             }
-            const std::int64_t child = LesserChild(pos);
-            if (!(moved.value > entries[child].value)) break;
-            entries[pos] = entries[child];
+            const std::int64_t child = lesser_child(pos);
+            if (!(moved.value > entries_[child].value)) break;
+            entries_[pos] = entries_[child];
             pos = child;
         }
-        entries[pos] = moved;
+        entries_[pos] = moved;
     }
 
     // The rest of the sift from the hole at top, without comparing with `moved` on
@@ -99,25 +102,25 @@ private:
     // that the plain sift would not have made. The last entry usually belongs near
     // the bottom, so the climb is short, and the way down makes one comparison
     // per level instead of two. Returns the hole where moved belongs.
-    std::int64_t SinkAndClimb(const std::int64_t top, const SHeapEntry& moved) {
+    std::int64_t sink_and_climb(const std::int64_t top, const SHeapEntry& moved) {
         std::int64_t pos = top;
-        while (2 * pos + 1 < count) {
-            const std::int64_t child = LesserChild(pos);
-            entries[pos] = entries[child];
+        while (2 * pos + 1 < count_) {
+            const std::int64_t child = lesser_child(pos);
+            entries_[pos] = entries_[child];
             pos = child;
         }
         while (pos != top) {
             const std::int64_t parent = (pos - 1) / 2;
-            if (moved.value > entries[parent].value) break;
-            entries[pos] = entries[parent];
+            if (moved.value > entries_[parent].value) break;
+            entries_[pos] = entries_[parent];
             pos = parent;
         }
         return pos;
     }
 
-    SHeapEntry* entries;  // capacity slots; positions 0..count-1 in use, the rest never read
-    std::int64_t count;
-    std::int64_t capacity;
+    SHeapEntry* entries_;  // capacity slots; positions 0..count-1 in use, the rest never read
+    std::int64_t count_;
+    std::int64_t capacity_;
 };
 
 #endif

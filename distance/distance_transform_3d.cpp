@@ -39,7 +39,7 @@ struct Geometry {
 
 // The most entries the march ever queues: every source once, every other
 // interior voxel at most once per face neighbour made final.
-std::int64_t HeapBound(const Geometry& g) { return 6 * (g.d0 - 2) * (g.d1 - 2) * (g.d2 - 2) + 1; }
+std::int64_t heap_bound(const Geometry& g) { return 6 * (g.d0 - 2) * (g.d1 - 2) * (g.d2 - 2) + 1; }
 
 // The heap of the march, in a page block that starts small and doubles whenever
 // the heap fills, up to the bound: the address space it takes follows the
@@ -61,14 +61,14 @@ class MarchHeap {
 public:
     explicit MarchHeap(std::int64_t bound)
         : bound_(bound),
-          block_(Bytes(std::min(bound, kStep)), Bytes(std::min(bound, kMostEntries))),
-          heap_(Entries(), Slots()) {}
+          block_(bytes(std::min(bound, kStep)), bytes(std::min(bound, kMostEntries))),
+          heap_(entries(), slots()) {}
 
-    void Insert(std::int64_t key, TDistance value) {
-        if (heap_.IsFull()) Grow();
+    void insert(std::int64_t key, TDistance value) {
+        if (heap_.IsFull()) grow();
         heap_.Insert(key, value);
     }
-    bool Extract(std::int64_t* key, TDistance* value) { return heap_.Extract(key, value); }
+    bool extract(std::int64_t* key, TDistance* value) { return heap_.Extract(key, value); }
 
 private:
     // Half the address space: a 32-bit process has no room for more, and its
@@ -78,28 +78,28 @@ private:
 
     // The block for `entries`; std::bad_alloc past kMostEntries, rather than a
     // size cut short that would leave a growing heap without room.
-    static std::size_t Bytes(std::int64_t entries) {
+    static std::size_t bytes(std::int64_t entries) {
         if (entries > kMostEntries) throw std::bad_alloc();
         return kRootOffset + static_cast<std::size_t>(entries) * sizeof(Entry);
     }
-    Entry* Entries() const {
+    Entry* entries() const {
         return reinterpret_cast<Entry*>(static_cast<unsigned char*>(block_.data()) + kRootOffset);
     }
-    std::int64_t Slots() const {
+    std::int64_t slots() const {
         return static_cast<std::int64_t>((block_.size() - kRootOffset) / sizeof(Entry));
     }
 
     // Never called at the bound, which no heap passes. When the system refuses
     // the doubling, the least growth that lets the march go on; std::bad_alloc
     // when that too cannot be had.
-    void Grow() {
+    void grow() {
         const std::int64_t capacity = heap_.Capacity();
         try {
-            block_.Grow(Bytes(std::min(2 * capacity, bound_)));
+            block_.grow(bytes(std::min(2 * capacity, bound_)));
         } catch (const std::bad_alloc&) {
-            block_.Grow(Bytes(std::min(capacity + kStep, bound_)));
+            block_.grow(bytes(std::min(capacity + kStep, bound_)));
         }
-        heap_.Rebase(Entries(), Slots());
+        heap_.Rebase(entries(), slots());
     }
 
     std::int64_t bound_;
@@ -130,8 +130,8 @@ private:
 // nearer final neighbour on that axis. The operation order is part of the result.
 // Declared inline so that it stays inlined into the march with and without a poll.
 template <class TDistance>
-inline TDistance LocalUpdate(const TDistance* distance, const unsigned char* state,
-                             std::int64_t idx, const std::int64_t (&axis)[3]) {
+inline TDistance local_update(const TDistance* distance, const unsigned char* state,
+                              std::int64_t idx, const std::int64_t (&axis)[3]) {
     TDistance a = 0.0, b = 0.0, c = -1.0;
     for (const std::int64_t step : axis) {
         const TDistance lo = state[idx - step] == Frozen ? distance[idx - step] : kMissing;
@@ -149,16 +149,16 @@ inline TDistance LocalUpdate(const TDistance* distance, const unsigned char* sta
 
 // The march in voxel units: every step 1, the update above.
 struct UnitMetric {
-    static constexpr double Step(int /*axis*/) { return 1.0; }
+    static constexpr double step(int /*axis*/) { return 1.0; }
     template <class TDistance>
-    TDistance Update(const TDistance* distance, const unsigned char* state, std::int64_t idx,
+    TDistance update(const TDistance* distance, const unsigned char* state, std::int64_t idx,
                      const std::int64_t (&axis)[3]) const {
-        return LocalUpdate(distance, state, idx, axis);
+        return local_update(distance, state, idx, axis);
     }
     // Every entry is queued: which of equal priorities comes out first is part
     // of the result, and the heap's order of them depends on all it holds.
     template <class TDistance>
-    bool Queue(TDistance* /*distance*/, unsigned char /*state*/, std::int64_t /*nb*/,
+    bool queue(TDistance* /*distance*/, unsigned char /*state*/, std::int64_t /*nb*/,
                TDistance /*priority*/) const {
         return true;
     }
@@ -167,19 +167,19 @@ struct UnitMetric {
 // The march over unequal spacings, in units of the finest: the step along each
 // axis (1 on the finest) and its weight 1/step^2.
 struct AxisMetric {
-    double step[3];
-    double weight[3];
+    double steps[3];
+    double weights[3];
 
-    double Step(int axis) const { return step[axis]; }
+    double step(int axis) const { return steps[axis]; }
     template <class TDistance>
-    TDistance Update(const TDistance* distance, const unsigned char* state, std::int64_t idx,
+    TDistance update(const TDistance* distance, const unsigned char* state, std::int64_t idx,
                      const std::int64_t (&axis)[3]) const;
     // Queues nb only below the least priority it is queued with, which its
     // distance element holds until it is made final: an entry at or above that
     // comes out after the voxel is final and is dropped. Along a coarse axis,
     // whose step is many fine ones, most entries would be such.
     template <class TDistance>
-    bool Queue(TDistance* distance, unsigned char state, std::int64_t nb,
+    bool queue(TDistance* distance, unsigned char state, std::int64_t nb,
                TDistance priority) const {
         if (state == Queued && !(priority < distance[nb])) return false;
         distance[nb] = priority;
@@ -188,7 +188,7 @@ struct AxisMetric {
 
 private:
     template <class TDistance>
-    TDistance Root(const TDistance (&m)[3], TDistance last, TDistance before) const;
+    TDistance root(const TDistance (&m)[3], TDistance last, TDistance before) const;
 };
 
 // The first-order upwind update over unequal spacings: the larger root of the sum
@@ -199,7 +199,7 @@ private:
 // does not contribute. A side whose neighbour is not final is infinitely far, so
 // no finite distance stands for a missing one.
 template <class TDistance>
-TDistance AxisMetric::Update(const TDistance* distance, const unsigned char* state,
+TDistance AxisMetric::update(const TDistance* distance, const unsigned char* state,
                              std::int64_t idx, const std::int64_t (&axis)[3]) const {
     constexpr TDistance kNone = std::numeric_limits<TDistance>::infinity();
     TDistance m[3];
@@ -213,23 +213,23 @@ TDistance AxisMetric::Update(const TDistance* distance, const unsigned char* sta
     if (m[order[2]] < m[order[1]]) std::swap(order[1], order[2]);
     if (m[order[1]] < m[order[0]]) std::swap(order[0], order[1]);
     // The neighbour that queued idx is final, so the nearest m is finite.
-    TDistance u = m[order[0]] + step[order[0]];
-    for (int next = 1; next < 3 && m[order[next]] < u; ++next) u = Root(m, m[order[next]], u);
+    TDistance u = m[order[0]] + steps[order[0]];
+    for (int next = 1; next < 3 && m[order[next]] < u; ++next) u = root(m, m[order[next]], u);
     return u;
 }
 
 // The root over the axes whose m is at most `last`, taken in axis order with the
-// operations of LocalUpdate. Each such m lies below the root of the axes before
+// operations of local_update. Each such m lies below the root of the axes before
 // it, which keeps the discriminant positive; where rounding takes it to 0 or
 // below, `before`, that root, which the true one lies just under.
 template <class TDistance>
-TDistance AxisMetric::Root(const TDistance (&m)[3], TDistance last, TDistance before) const {
+TDistance AxisMetric::root(const TDistance (&m)[3], TDistance last, TDistance before) const {
     TDistance a = 0.0, b = 0.0, c = -1.0;
     for (int x = 0; x < 3; ++x) {
         if (m[x] <= last) {
-            a = a + weight[x];
-            b = b + (-2.0 * m[x]) * weight[x];
-            c = c + (m[x] * m[x]) * weight[x];
+            a = a + weights[x];
+            b = b + (-2.0 * m[x]) * weights[x];
+            c = c + (m[x] * m[x]) * weights[x];
         }
     }
     const TDistance disc = (-4.0 * a) * c + b * b;
@@ -240,7 +240,7 @@ TDistance AxisMetric::Root(const TDistance (&m)[3], TDistance last, TDistance be
 // each slice: a volume of billions of voxels takes seconds to fill. False when
 // the poll says stop.
 template <class Poll>
-bool FillBorder(unsigned char* state, std::size_t n, Poll poll) {
+bool fill_border(unsigned char* state, std::size_t n, Poll poll) {
     constexpr std::size_t kSlice = std::size_t{16} << 20;
     for (std::size_t at = 0; at < n; at += kSlice) {
         if (poll.should_stop(kPollPeriod)) return false;
@@ -253,7 +253,7 @@ bool FillBorder(unsigned char* state, std::size_t n, Poll poll) {
 // increasing linear index; the border keeps its initial state. False when the
 // poll says stop.
 template <class TVoxel, class TDistance, class Poll>
-bool Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const Geometry& g,
+bool scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const Geometry& g,
           MarchHeap<TDistance>& heap, Poll poll) {
     for (std::int64_t k = 1; k < g.d2 - 1; ++k) {
         for (std::int64_t j = 1; j < g.d1 - 1; ++j) {
@@ -261,7 +261,7 @@ bool Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const
             for (std::int64_t idx = row + 1; idx < row + g.d0 - 1; ++idx) {
                 if (poll.should_stop()) return false;
                 if (volume[idx] == 1) {
-                    heap.Insert(idx, 0.0);
+                    heap.insert(idx, 0.0);
                     distance[idx] = 0.0;
                     state[idx] = Source;
                 } else {
@@ -279,25 +279,25 @@ bool Scan(const TVoxel* volume, TDistance* distance, unsigned char* state, const
 // The poll is taken by value, here and in the scan: a count of the loop's own,
 // which no store through the state array can alias, stays in a register.
 template <class TDistance, class Metric, class Poll>
-bool March(TDistance* distance, unsigned char* state, const Geometry& g, MarchHeap<TDistance>& heap,
+bool march(TDistance* distance, unsigned char* state, const Geometry& g, MarchHeap<TDistance>& heap,
            const Metric& metric, Poll poll) {
     const std::int64_t steps[6] = {-1, 1, -g.axis[1], g.axis[1], -g.axis[2], g.axis[2]};
     std::int64_t idx;
     TDistance priority;
-    while (heap.Extract(&idx, &priority)) {
+    while (heap.extract(&idx, &priority)) {
         if (poll.should_stop()) return false;
         const unsigned char s = state[idx];
         if (s == Frozen) continue;
-        const TDistance d = s == Source ? 0.0 : metric.Update(distance, state, idx, g.axis);
+        const TDistance d = s == Source ? 0.0 : metric.update(distance, state, idx, g.axis);
         distance[idx] = d;
         state[idx] = Frozen;
         for (int t = 0; t < 6; ++t) {
             const std::int64_t nb = idx + steps[t];
             const unsigned char s_nb = state[nb];
             if (s_nb != Far && s_nb != Queued) continue;
-            const TDistance candidate = d + metric.Step(t / 2);
-            if (metric.Queue(distance, s_nb, nb, candidate)) {
-                heap.Insert(nb, candidate);
+            const TDistance candidate = d + metric.step(t / 2);
+            if (metric.queue(distance, s_nb, nb, candidate)) {
+                heap.insert(nb, candidate);
                 state[nb] = Queued;
             }
         }
@@ -308,7 +308,7 @@ bool March(TDistance* distance, unsigned char* state, const Geometry& g, MarchHe
 // Multiplies every distance written (the Frozen voxels) by `unit`, the length of
 // the march's unit step. False when the poll says stop.
 template <class TDistance, class Poll>
-bool Rescale(TDistance* distance, const unsigned char* state, std::size_t n, TDistance unit,
+bool rescale(TDistance* distance, const unsigned char* state, std::size_t n, TDistance unit,
              Poll poll) {
     for (std::size_t p = 0; p < n; ++p) {
         if (poll.should_stop()) return false;
@@ -322,13 +322,13 @@ bool Rescale(TDistance* distance, const unsigned char* state, std::size_t n, TDi
 // Not inlined, so that each kind is compiled on its own: the one without a poll
 // in voxel units gets exactly the plain loops.
 template <class TVoxel, class TDistance, class Metric, class Poll>
-[[gnu::noinline]] bool Transform(const TVoxel* volume, TDistance* distance, const Geometry& g,
+[[gnu::noinline]] bool transform(const TVoxel* volume, TDistance* distance, const Geometry& g,
                                  std::size_t n, const Metric& metric, TDistance unit, Poll poll) {
-    Scratch<TDistance> scratch(n, HeapBound(g));
-    return FillBorder(scratch.state(), n, poll) &&
-           Scan(volume, distance, scratch.state(), g, scratch.heap(), poll) &&
-           March(distance, scratch.state(), g, scratch.heap(), metric, poll) &&
-           (unit == 1.0 || Rescale(distance, scratch.state(), n, unit, poll));
+    Scratch<TDistance> scratch(n, heap_bound(g));
+    return fill_border(scratch.state(), n, poll) &&
+           scan(volume, distance, scratch.state(), g, scratch.heap(), poll) &&
+           march(distance, scratch.state(), g, scratch.heap(), metric, poll) &&
+           (unit == 1.0 || rescale(distance, scratch.state(), n, unit, poll));
 }
 
 // The spacings as the march takes them: in units of the finest, which the
@@ -340,14 +340,14 @@ struct Frame {
     AxisMetric axes;
 };
 
-Frame FrameOf(const double* spacing) {
+Frame frame_of(const double* spacing) {
     if (!spacing) return {true, 1.0, {}};
     Frame f{spacing[0] == spacing[1] && spacing[1] == spacing[2],
             std::min({spacing[0], spacing[1], spacing[2]}),
             {}};
     for (int x = 0; x < 3; ++x) {
-        f.axes.step[x] = spacing[x] / f.unit;
-        f.axes.weight[x] = 1.0 / (f.axes.step[x] * f.axes.step[x]);
+        f.axes.steps[x] = spacing[x] / f.unit;
+        f.axes.weights[x] = 1.0 / (f.axes.steps[x] * f.axes.steps[x]);
     }
     return f;
 }
@@ -363,10 +363,10 @@ bool DistanceTransform3DSpaced(const TVoxel* volume, TDistance* distance, const 
     const Geometry g{d0, d1, d2, {1, d0, d0 * d1}};
 
     base::advise_huge_pages(distance, n * sizeof(TDistance));
-    const Frame f = FrameOf(spacing);
+    const Frame f = frame_of(spacing);
     return base::with_interrupt_poll(interrupt, kPollPeriod, [&](auto poll) {
-        return f.equal ? Transform(volume, distance, g, n, UnitMetric{}, f.unit, poll)
-                       : Transform(volume, distance, g, n, f.axes, f.unit, poll);
+        return f.equal ? transform(volume, distance, g, n, UnitMetric{}, f.unit, poll)
+                       : transform(volume, distance, g, n, f.axes, f.unit, poll);
     });
 }
 

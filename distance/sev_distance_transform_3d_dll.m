@@ -38,17 +38,10 @@
 % infinitely far rather than 10^7, so no distance is mistaken for one: D has no
 % limit short of the largest double (a longer distance is Inf).
 %
-% Accuracy with spacing: along an axis D is exact (a plane of sources gives
-% j * spacing(k) at j voxels across it, to within an ulp per voxel where a
-% spacing is no exact multiple of the smallest). Off the axes it has the
-% first-order scheme's error: from one source in a 41^3 volume, over the voxels
-% at least 3 from it, D exceeds the straight-line distance by 6.1 % on average
-% and 22.5 % at most with [1 1 1], by 4.9 % and 25.0 % with [1 1 3], and never
-% falls below it. Next to sources on several axes the update gives values below
-% the nearest source's distance, as without spacing. Over all the voxels of a
-% 64^3 volume, with spacing [1 1 1], [0.5 0.5 2.5] or [1 2 3], the mean error is
-% 2 to 8 % from a ball, an oblique plane or scattered sources, and 14 to 31 %
-% when half the voxels are sources; the largest, 22 to 42 %, is next to sources.
+% Accuracy, with or without spacing: D is exact along an axis from a source,
+% and elsewhere off the straight-line distance by the first-order scheme's
+% error, 2 to 8 % on average (up to 31 % when half the voxels are sources) and
+% at most about 42 %, next to sources.
 %
 % Any arrangement of sources works, however dense. Memory: besides D
 % (8 bytes per voxel), a call takes 1 byte per voxel for the state of each

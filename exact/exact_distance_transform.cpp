@@ -22,7 +22,7 @@ constexpr Index kBlockLines = 16;
 // Elements between two questions to the interrupt query.
 constexpr std::int64_t kPollPeriod = std::int64_t{1} << 20;
 // The widest window on either side of an element that a line's near search takes
-// (NearBlock); beyond, it takes the envelope.
+// (near_block); beyond, it takes the envelope.
 constexpr Index kNearMost = 30;
 
 // ---- Exact 128-bit comparisons for the rounded square root ----
@@ -33,7 +33,7 @@ struct Wide {
 };
 
 // The full product of a and b, from 32-bit halves (no 128-bit type on 32-bit targets).
-Wide Multiply(std::uint64_t a, std::uint64_t b) {
+Wide multiply(std::uint64_t a, std::uint64_t b) {
     const std::uint64_t a0 = a & 0xffffffffU, a1 = a >> 32;
     const std::uint64_t b0 = b & 0xffffffffU, b1 = b >> 32;
     const std::uint64_t p00 = a0 * b0, p01 = a0 * b1, p10 = a1 * b0, p11 = a1 * b1;
@@ -41,17 +41,17 @@ Wide Multiply(std::uint64_t a, std::uint64_t b) {
     return {p11 + (p01 >> 32) + (p10 >> 32) + (middle >> 32), (middle << 32) | (p00 & 0xffffffffU)};
 }
 
-bool Less(const Wide& a, const Wide& b) {
+bool less(const Wide& a, const Wide& b) {
     return a.high < b.high || (a.high == b.high && a.low < b.low);
 }
 
 // Whether n < m^2, m the midpoint of adjacent doubles below and above, each at
 // least 2^26 (so that both are whole multiples of 2^-26): in units of 2^-27,
 // m is the integer below+above scaled by 2^26, and n is compared as n * 2^54.
-bool BelowMidpointSquare(std::uint64_t n, double below, double above) {
+bool below_midpoint_square(std::uint64_t n, double below, double above) {
     const auto k = static_cast<std::uint64_t>(std::ldexp(below, 26)) +
                    static_cast<std::uint64_t>(std::ldexp(above, 26));
-    return Less({n >> 10, n << 54}, Multiply(k, k));
+    return less({n >> 10, n << 54}, multiply(k, k));
 }
 
 // ---- The two arithmetics of the passes ----
@@ -102,7 +102,7 @@ struct IntegerSquares {
         // Below 2^53 the square root of the exact double, converted as a signed
         // integer (a single instruction where an unsigned one is not).
         if (v < kExactInDouble) return std::sqrt(static_cast<double>(static_cast<std::int64_t>(v)));
-        return v == kNone ? std::numeric_limits<double>::infinity() : RoundedSquareRoot(v);
+        return v == kNone ? std::numeric_limits<double>::infinity() : rounded_square_root(v);
     }
 };
 
@@ -176,7 +176,7 @@ inline void Slots<std::uint64_t>::put_distance(Index x, double d) const {
 }
 
 template <class T>
-bool IsFeature(T v) {
+bool is_feature(T v) {
     return v != 0;  // NaN != 0 holds: a NaN element is a feature
 }
 
@@ -240,7 +240,7 @@ struct ColumnOutput {
 // (dense features make them unpredictable); the stretch after a chunk's last
 // feature waits for the next feature found.
 template <class Arithmetic, class TElement, class TIndex, bool kLast>
-void Column(const ColumnOutput<Arithmetic, TIndex, kLast> output, const TElement* column, Index n,
+void column(const ColumnOutput<Arithmetic, TIndex, kLast> output, const TElement* column, Index n,
             Index* ahead) {
     Index before = -1, written = 0;
     for (Index c = 0; c < n; c += kColumnChunk) {
@@ -248,7 +248,7 @@ void Column(const ColumnOutput<Arithmetic, TIndex, kLast> output, const TElement
         // Choices as masks: compilers make branches of the plain conditionals.
         Index next = -1, trailing = 0;
         for (Index i = end - 1; i >= c; --i) {
-            next += (i - next) & -static_cast<Index>(IsFeature(column[i]));
+            next += (i - next) & -static_cast<Index>(is_feature(column[i]));
             ahead[i - c] = next;
             trailing += static_cast<Index>(next < 0);
         }
@@ -256,7 +256,7 @@ void Column(const ColumnOutput<Arithmetic, TIndex, kLast> output, const TElement
         output.stretch(written, c, before, next);
         const Index last_feature = end - 1 - trailing;
         for (Index i = c; i <= last_feature; ++i) {
-            before += (i - before) & -static_cast<Index>(IsFeature(column[i]));
+            before += (i - before) & -static_cast<Index>(is_feature(column[i]));
             const Index after = ahead[i - c];
             const Index to_before = -static_cast<Index>((before >= 0) & (i - before <= after - i));
             output.put(i, after + ((before - after) & to_before),
@@ -334,20 +334,20 @@ struct BlockScratch {
 
     BlockScratch(Index n, Index side_by_side, bool with_ids)
         : lanes(std::min(kBlockLines, side_by_side)),
-          values(base::kProcessHeap, Count(n * lanes)),
-          results(base::kProcessHeap, Count(n * lanes)),
-          ids(base::kProcessHeap, with_ids ? Count(n * lanes) : 0),
-          result_ids(base::kProcessHeap, with_ids ? Count(n * lanes) : 0),
-          near(base::kProcessHeap, Count(n * lanes)),
-          reach(base::kProcessHeap, Count(n)),
-          vertex(base::kProcessHeap, Count(n)),
-          start(base::kProcessHeap, Count(n)),
-          height(base::kProcessHeap, Count(n)),
-          id(base::kProcessHeap, with_ids ? Count(n) : 0),
-          inverse(base::kProcessHeap, Count(n)) {
-        for (Index k = 1; k < n; ++k) inverse[Count(k)] = 1.0 / static_cast<double>(k);
+          values(base::kProcessHeap, count(n * lanes)),
+          results(base::kProcessHeap, count(n * lanes)),
+          ids(base::kProcessHeap, with_ids ? count(n * lanes) : 0),
+          result_ids(base::kProcessHeap, with_ids ? count(n * lanes) : 0),
+          near(base::kProcessHeap, count(n * lanes)),
+          reach(base::kProcessHeap, count(n)),
+          vertex(base::kProcessHeap, count(n)),
+          start(base::kProcessHeap, count(n)),
+          height(base::kProcessHeap, count(n)),
+          id(base::kProcessHeap, with_ids ? count(n) : 0),
+          inverse(base::kProcessHeap, count(n)) {
+        for (Index k = 1; k < n; ++k) inverse[count(k)] = 1.0 / static_cast<double>(k);
     }
-    static std::size_t Count(Index n) { return static_cast<std::size_t>(n); }
+    static std::size_t count(Index n) { return static_cast<std::size_t>(n); }
     Envelope<Arithmetic, TIndex> envelope() const {
         return {vertex.get(), start.get(), height.get(), id.get(), inverse.get()};
     }
@@ -360,7 +360,8 @@ struct BlockScratch {
 // arithmetic's narrow values, runs without the branches that the envelope
 // mispredicts on such lines, and across the lines at once. Ties to the least j.
 template <Index kWidth, bool kIds, class Arithmetic, class TIndex>
-void NearBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n, Index width) {
+void near_block(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n,
+                Index width) {
     using Value = typename Arithmetic::Value;
     using Near = typename Arithmetic::Near;
     using NearIndex = typename Arithmetic::NearIndex;
@@ -409,8 +410,8 @@ void NearBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Ind
 // The block's results line by line, in place, each from the lower envelope of its
 // parabolas.
 template <class Arithmetic, class TIndex>
-void EnvelopeBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n,
-                   Index width, bool with_ids) {
+void envelope_block(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n,
+                    Index width, bool with_ids) {
     const auto envelope = s.envelope();
     for (Index b = 0; b < width; ++b) {
         envelope.apply(arith, s.values.get() + b, with_ids ? s.ids.get() + b : nullptr, n, s.lanes);
@@ -423,8 +424,8 @@ void EnvelopeBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s,
 // along its line gives it (lines without any value stay without). Returns the
 // largest reach, or more than kNearMost when the block is beyond the near search.
 template <Index kWidth, class Arithmetic, class TIndex>
-Index NearReach(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n,
-                Index width) {
+Index near_reach(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index n,
+                 Index width) {
     using Value = typename Arithmetic::Value;
     constexpr Value kNone = Arithmetic::kNone;
     const Index w = kWidth > 0 ? kWidth : s.lanes;
@@ -479,9 +480,9 @@ Index NearReach(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, In
 // when the block is whole (kBlockLines), so that every loop over its lines has a
 // constant count, which compilers keep in vector registers; 0 for any width.
 template <Index kWidth, class Arithmetic, class TIndex>
-void AcrossBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index inner, Index n,
-                 Index base, Index width, bool last, const Slots<typename Arithmetic::Value>& out,
-                 TIndex* nearest) {
+void across_block(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index inner,
+                  Index n, Index base, Index width, bool last,
+                  const Slots<typename Arithmetic::Value>& out, TIndex* nearest) {
     const Index w = kWidth > 0 ? kWidth : s.lanes;
     const Index lanes = kWidth > 0 ? kWidth : width;
     for (Index t = 0; t < n; ++t) {
@@ -491,14 +492,14 @@ void AcrossBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, I
     }
     // Reach 0: every element's own value is its least (a long step across dense
     // features), and the block stays as it is.
-    const Index reach = NearReach<kWidth>(arith, s, n, width);
+    const Index reach = near_reach<kWidth>(arith, s, n, width);
     const bool near = reach > 0 && reach <= kNearMost;
     if (reach > kNearMost) {
-        EnvelopeBlock(arith, s, n, width, nearest != nullptr);
+        envelope_block(arith, s, n, width, nearest != nullptr);
     } else if (near && nearest) {
-        NearBlock<kWidth, true>(arith, s, n, width);
+        near_block<kWidth, true>(arith, s, n, width);
     } else if (near) {
-        NearBlock<kWidth, false>(arith, s, n, width);
+        near_block<kWidth, false>(arith, s, n, width);
     }
     const auto* all_results = near ? s.results.get() : s.values.get();
     const TIndex* all_ids = near ? s.result_ids.get() : s.ids.get();
@@ -525,17 +526,17 @@ void AcrossBlock(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, I
 // stride `inner`, taken kBlockLines neighbours (or all there are) at a time, in
 // s (made for n and inner).
 template <class Arithmetic, class TIndex, class Poll>
-bool AcrossPass(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index inner, Index n,
-                Index o0, Index o1, bool last, const Slots<typename Arithmetic::Value>& out,
-                TIndex* nearest, Poll& poll) {
+bool across_pass(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, Index inner, Index n,
+                 Index o0, Index o1, bool last, const Slots<typename Arithmetic::Value>& out,
+                 TIndex* nearest, Poll& poll) {
     for (Index o = o0; o < o1; ++o) {
         for (Index b0 = 0; b0 < inner; b0 += s.lanes) {
             const Index width = std::min(s.lanes, inner - b0);
             const Index base = o * inner * n + b0;
             if (width == kBlockLines) {
-                AcrossBlock<kBlockLines>(arith, s, inner, n, base, width, last, out, nearest);
+                across_block<kBlockLines>(arith, s, inner, n, base, width, last, out, nearest);
             } else {
-                AcrossBlock<0>(arith, s, inner, n, base, width, last, out, nearest);
+                across_block<0>(arith, s, inner, n, base, width, last, out, nearest);
             }
             if (poll.should_stop(n * width)) return false;
         }
@@ -545,16 +546,16 @@ bool AcrossPass(const Arithmetic& arith, BlockScratch<Arithmetic, TIndex>& s, In
 
 // The first pass over columns [c0, c1) of the first dimension.
 template <class Arithmetic, class TElement, class TIndex, class Poll>
-bool ColumnPass(const Arithmetic& arith, const TElement* volume, Index d0, Index c0, Index c1,
-                bool last, const Slots<typename Arithmetic::Value>& out, TIndex* nearest,
-                Index* ahead, Poll& poll) {
+bool column_pass(const Arithmetic& arith, const TElement* volume, Index d0, Index c0, Index c1,
+                 bool last, const Slots<typename Arithmetic::Value>& out, TIndex* nearest,
+                 Index* ahead, Poll& poll) {
     for (Index c = c0; c < c1; ++c) {
         const Index first = c * d0;
         if (last) {
-            Column(ColumnOutput<Arithmetic, TIndex, true>{arith, first, out, nearest},
+            column(ColumnOutput<Arithmetic, TIndex, true>{arith, first, out, nearest},
                    volume + first, d0, ahead);
         } else {
-            Column(ColumnOutput<Arithmetic, TIndex, false>{arith, first, out, nearest},
+            column(ColumnOutput<Arithmetic, TIndex, false>{arith, first, out, nearest},
                    volume + first, d0, ahead);
         }
         if (poll.should_stop(d0)) return false;
@@ -565,19 +566,19 @@ bool ColumnPass(const Arithmetic& arith, const TElement* volume, Index d0, Index
 // The first two passes a plane of d0 x d1 elements at a time, so that the second
 // finds the plane in cache where the first left it.
 template <class Arithmetic, class TElement, class TIndex, class Poll>
-bool PlanePasses(const Arithmetic (&arith)[3], const TElement* volume, const Index (&d)[3],
-                 bool last, const Slots<typename Arithmetic::Value>& out, TIndex* nearest,
-                 Poll& poll) {
+bool plane_passes(const Arithmetic (&arith)[3], const TElement* volume, const Index (&d)[3],
+                  bool last, const Slots<typename Arithmetic::Value>& out, TIndex* nearest,
+                  Poll& poll) {
     base::ScratchArray<Index> ahead(base::kProcessHeap,
                                     static_cast<std::uint64_t>(std::min(d[0], kColumnChunk)));
     if (d[1] == 1) {  // then d[2] is 1 too: a column
-        return ColumnPass(arith[0], volume, d[0], 0, 1, last, out, nearest, ahead.get(), poll);
+        return column_pass(arith[0], volume, d[0], 0, 1, last, out, nearest, ahead.get(), poll);
     }
     BlockScratch<Arithmetic, TIndex> s(d[1], d[0], nearest != nullptr);
     for (Index o = 0; o < d[2]; ++o) {
-        if (!ColumnPass(arith[0], volume, d[0], o * d[1], (o + 1) * d[1], false, out, nearest,
-                        ahead.get(), poll) ||
-            !AcrossPass(arith[1], s, d[0], d[1], o, o + 1, last, out, nearest, poll)) {
+        if (!column_pass(arith[0], volume, d[0], o * d[1], (o + 1) * d[1], false, out, nearest,
+                         ahead.get(), poll) ||
+            !across_pass(arith[1], s, d[0], d[1], o, o + 1, last, out, nearest, poll)) {
             return false;
         }
     }
@@ -587,42 +588,42 @@ bool PlanePasses(const Arithmetic (&arith)[3], const TElement* volume, const Ind
 // Every pass in turn, each with its dimension's arithmetic; a dimension of length 1
 // (beyond the first) has no pass, and the last pass writes the distances.
 template <class Arithmetic, class TElement, class TIndex, class Poll>
-bool Passes(const Arithmetic (&arith)[3], const TElement* volume, const Index (&d)[3],
+bool passes(const Arithmetic (&arith)[3], const TElement* volume, const Index (&d)[3],
             const Slots<typename Arithmetic::Value>& out, TIndex* nearest, Poll& poll) {
-    if (!PlanePasses(arith, volume, d, d[2] == 1, out, nearest, poll)) return false;
+    if (!plane_passes(arith, volume, d, d[2] == 1, out, nearest, poll)) return false;
     if (d[2] == 1) return true;
     BlockScratch<typename std::remove_const_t<Arithmetic>, TIndex> s(d[2], d[0] * d[1],
                                                                      nearest != nullptr);
-    return AcrossPass(arith[2], s, d[0] * d[1], d[2], 0, 1, true, out, nearest, poll);
+    return across_pass(arith[2], s, d[0] * d[1], d[2], 0, 1, true, out, nearest, poll);
 }
 
 template <class TElement, class TIndex, class Poll>
-bool Transform(const TElement* volume, const Index (&d)[3], const double* spacing, double* distance,
+bool transform(const TElement* volume, const Index (&d)[3], const double* spacing, double* distance,
                TIndex* nearest, Poll&& poll) {
     if (spacing) {
         const SpacedSquares arith[3] = {SpacedSquares(spacing[0]), SpacedSquares(spacing[1]),
                                         SpacedSquares(spacing[2])};
-        return Passes(arith, volume, d, Slots<double>{distance}, nearest, poll);
+        return passes(arith, volume, d, Slots<double>{distance}, nearest, poll);
     }
     const IntegerSquares arith[3] = {};
     auto* bits = reinterpret_cast<std::uint64_t*>(distance);
-    return Passes(arith, volume, d, Slots<std::uint64_t>{bits}, nearest, poll);
+    return passes(arith, volume, d, Slots<std::uint64_t>{bits}, nearest, poll);
 }
 
 }  // namespace
 
-double RoundedSquareRoot(std::uint64_t n) {
+double rounded_square_root(std::uint64_t n) {
     double root = std::sqrt(static_cast<double>(n));
     if (n < (std::uint64_t{1} << 53)) return root;  // n is exact as a double
     // n was rounded to a double: the root may be one step off either way.
     for (;;) {
         const double above = std::nextafter(root, std::numeric_limits<double>::infinity());
-        if (BelowMidpointSquare(n, root, above)) break;
+        if (below_midpoint_square(n, root, above)) break;
         root = above;
     }
     for (;;) {
         const double below = std::nextafter(root, 0.0);
-        if (!BelowMidpointSquare(n, below, root)) break;
+        if (!below_midpoint_square(n, below, root)) break;
         root = below;
     }
     return root;
@@ -649,7 +650,7 @@ bool ExactDistanceTransform(const TElement* volume, const std::int64_t* dims, co
         ++count;
     }
     return base::with_interrupt_poll(interrupt, kPollPeriod, [&](auto poll) {
-        return Transform(volume, kept, spacing ? steps : nullptr, distance, nearest, poll);
+        return transform(volume, kept, spacing ? steps : nullptr, distance, nearest, poll);
     });
 }
 

@@ -51,6 +51,6 @@ bool ExactDistanceTransform(const TElement* volume, const std::int64_t* dims, co
 // The correctly rounded square root of an integer (what the unit-spacing distances
 // are made of): for n below 2^53 the double square root of n; above, that root
 // corrected by exact comparisons with the squares of its neighbours' midpoints.
-double RoundedSquareRoot(std::uint64_t n);
+double rounded_square_root(std::uint64_t n);
 
 #endif

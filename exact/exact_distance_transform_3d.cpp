@@ -22,33 +22,33 @@ constexpr auto kFeatures =
 // The transform of BW's elements as T (a signed class as its unsigned twin: only
 // zero matters), with nearest indices of TIndex or none.
 template <class T, class TIndex>
-void Transform(const mxArray* input, const std::int64_t* dims, const double* spacing,
+void transform(const mxArray* input, const std::int64_t* dims, const double* spacing,
                double* distance, TIndex* nearest) {
     gateway::call_kernel(ExactDistanceTransform<T, TIndex>, gateway::input_elements<T>(input), dims,
                          spacing, distance, nearest);
 }
 
 template <class TIndex>
-void TransformOf(mxClassID id, const mxArray* input, const std::int64_t* dims,
-                 const double* spacing, double* distance, TIndex* nearest) {
+void transform_of(mxClassID id, const mxArray* input, const std::int64_t* dims,
+                  const double* spacing, double* distance, TIndex* nearest) {
     switch (id) {
         case mxLOGICAL_CLASS:
         case mxINT8_CLASS:
         case mxUINT8_CLASS:
-            return Transform<std::uint8_t>(input, dims, spacing, distance, nearest);
+            return transform<std::uint8_t>(input, dims, spacing, distance, nearest);
         case mxINT16_CLASS:
         case mxUINT16_CLASS:
-            return Transform<std::uint16_t>(input, dims, spacing, distance, nearest);
+            return transform<std::uint16_t>(input, dims, spacing, distance, nearest);
         case mxINT32_CLASS:
         case mxUINT32_CLASS:
-            return Transform<std::uint32_t>(input, dims, spacing, distance, nearest);
+            return transform<std::uint32_t>(input, dims, spacing, distance, nearest);
         case mxINT64_CLASS:
         case mxUINT64_CLASS:
-            return Transform<std::uint64_t>(input, dims, spacing, distance, nearest);
+            return transform<std::uint64_t>(input, dims, spacing, distance, nearest);
         case mxSINGLE_CLASS:
-            return Transform<float>(input, dims, spacing, distance, nearest);
+            return transform<float>(input, dims, spacing, distance, nearest);
         default:
-            return Transform<double>(input, dims, spacing, distance, nearest);
+            return transform<double>(input, dims, spacing, distance, nearest);
     }
 }
 
@@ -82,13 +82,13 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         gateway::host_outputs_made(plhs, nlhs == 2 ? 2 : 1);
         double* distance = mxGetPr(plhs[0]);
         if (nlhs < 2) {
-            TransformOf<std::uint32_t>(id, input, d, step, distance, nullptr);
+            transform_of<std::uint32_t>(id, input, d, step, distance, nullptr);
         } else if (wide) {
-            TransformOf(id, input, d, step, distance,
-                        static_cast<std::uint64_t*>(mxGetData(plhs[1])));
+            transform_of(id, input, d, step, distance,
+                         static_cast<std::uint64_t*>(mxGetData(plhs[1])));
         } else {
-            TransformOf(id, input, d, step, distance,
-                        static_cast<std::uint32_t*>(mxGetData(plhs[1])));
+            transform_of(id, input, d, step, distance,
+                         static_cast<std::uint32_t*>(mxGetData(plhs[1])));
         }
     });
 }

@@ -8,7 +8,7 @@
 #include "addressable.hpp"
 #include "huge_pages.hpp"
 
-std::int64_t ExpansionLimit(double radius, std::int64_t pixels) {
+std::int64_t expansion_limit(double radius, std::int64_t pixels) {
     const double disc = (3.14 * radius) * radius + 0.5;
     if (!(disc < 9223372036854775808.0)) return pixels;  // 2^63: the cast would overflow
     return std::min(static_cast<std::int64_t>(disc), pixels);
@@ -52,49 +52,49 @@ struct Entry {
 // on a large image stays cheap.
 class Grid {
 public:
-    Grid(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
-         std::int64_t seedY, std::int64_t limit, const ScratchAllocator& scratch)
+    Grid(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seed_x,
+         std::int64_t seed_y, std::int64_t limit, const ScratchAllocator& scratch)
         : image_(image),
           rows_(rows),
-          x0_(std::max<std::int64_t>(seedX - std::min(limit, cols), 0)),
-          y0_(std::max<std::int64_t>(seedY - std::min(limit, rows), 0)),
-          stride_(std::min(seedY + std::min(limit, rows), rows - 1) - y0_ + 3),
-          columns_(std::min(seedX + std::min(limit, cols), cols - 1) - x0_ + 3),
-          pixelOffset_((x0_ - 1) * stride_ + y0_ - 1),
+          x0_(std::max<std::int64_t>(seed_x - std::min(limit, cols), 0)),
+          y0_(std::max<std::int64_t>(seed_y - std::min(limit, rows), 0)),
+          stride_(std::min(seed_y + std::min(limit, rows), rows - 1) - y0_ + 3),
+          columns_(std::min(seed_x + std::min(limit, cols), cols - 1) - x0_ + 3),
+          pixel_offset_((x0_ - 1) * stride_ + y0_ - 1),
           cells_(scratch, static_cast<std::uint64_t>(stride_ * columns_)),
-          filledFrom_(seedX - x0_ + 1),
+          filledFrom_(seed_x - x0_ + 1),
           filledTo_(filledFrom_) {
         // The wavefront reads the grid in many columns at once, each a base page or
         // more from the next.
         base::advise_huge_pages(cells_.get(),
                                 static_cast<std::size_t>(stride_ * columns_) * sizeof(Cell));
-        Fill(filledFrom_);
+        fill(filledFrom_);
     }
 
     // The index step from a cell to the one in the next column.
     std::int64_t stride() const { return stride_; }
     Cell& operator[](std::int64_t cell) const { return cells_[static_cast<std::size_t>(cell)]; }
-    Entry EntryOf(std::int64_t x, std::int64_t y) const {
+    Entry entry_of(std::int64_t x, std::int64_t y) const {
         return Entry{(y - y0_ + 1) + (x - x0_ + 1) * stride_, x};
     }
     // The pixel's index in the image: y + x * rows, from the cell's (y - y0 + 1) +
     // (x - x0 + 1) * stride and the column x.
-    std::int64_t PixelOf(const Entry& entry) const {
-        return entry.cell + entry.column * (rows_ - stride_) + pixelOffset_;
+    std::int64_t pixel_of(const Entry& entry) const {
+        return entry.cell + entry.column * (rows_ - stride_) + pixel_offset_;
     }
 
     // Makes sure that the columns on either side of column x are filled, x's own
     // being filled already.
-    void CoverWindow(std::int64_t x) {
+    void cover_window(std::int64_t x) {
         const std::int64_t column = x - x0_ + 1;
-        if (column == filledFrom_) Fill(--filledFrom_);
-        if (column == filledTo_) Fill(++filledTo_);
+        if (column == filledFrom_) fill(--filledFrom_);
+        if (column == filledTo_) fill(++filledTo_);
     }
 
 private:
     // A column of the grid, frame included; the fresh block is zero-filled, so each
     // cell inside the frame starts unreached.
-    void Fill(std::int64_t column) {
+    void fill(std::int64_t column) {
         Cell* cells = &(*this)[column * stride_];
         if (column == 0 || column == columns_ - 1) {
             std::fill(cells, cells + stride_, kFrame);
@@ -114,7 +114,7 @@ private:
     const std::int64_t rows_;
     const std::int64_t x0_, y0_;           // the image's first column and row in the grid
     const std::int64_t stride_, columns_;  // the grid's rows and columns, frame included
-    const std::int64_t pixelOffset_;       // PixelOf's constant part
+    const std::int64_t pixel_offset_;      // pixel_of's constant part
     ScratchArray<Cell> cells_;
     std::int64_t filledFrom_, filledTo_;  // the filled columns of the grid, bounds included
 };
@@ -132,25 +132,25 @@ public:
         : scratch_(scratch),
           entries_(scratch, kInitialCapacity),
           tree_(scratch, 2 * std::uint64_t{kInitialCapacity}) {
-        BuildTree();
+        build_tree();
     }
 
-    bool Empty() const { return count_ == 0; }
+    bool empty() const { return count_ == 0; }
 
     // Removes the first entry of least cost and marks its pixel expanded; its cost
     // goes to g.
-    Entry Expand(const Grid& grid, float& g) {
-        const std::uint32_t s = PositionOf(tree_[1]);
+    Entry expand(const Grid& grid, float& g) {
+        const std::uint32_t s = position_of(tree_[1]);
         const Entry current = entries_[s];
         const std::uint32_t last = --count_;
         std::uint32_t key = kAbsent;
         if (s != last) {
             entries_[s] = entries_[last];
             grid[entries_[s].cell].slot = s + 1;
-            key = KeyAt(last);
-            SetLeaf(last, kAbsent);
+            key = key_at(last);
+            set_leaf(last, kAbsent);
         }
-        ReplaceWinner(s, key);
+        replace_winner(s, key);
         Cell& cell = grid[current.cell];
         g = cell.g;
         cell.g = kExpandedCost;
@@ -161,21 +161,21 @@ public:
     // Whether a pixel takes the cost g: when it is unreached, or in the list at a cost
     // strictly above g (an expanded pixel's kExpandedCost is above none). Without
     // branches, as the window asks it of eight pixels at once.
-    static bool Takes(const Cell& cell, float g) {
+    static bool takes(const Cell& cell, float g) {
         return (cell.slot == kUnreached) | (cell.g > g);
     }
 
-    // Gives a pixel that Takes g the cost g: appends it when it is unreached, else
+    // Gives a pixel that takes g the cost g: appends it when it is unreached, else
     // lowers its cost.
-    void Give(Cell& cell, const Entry& entry, float g) {
+    void give(Cell& cell, const Entry& entry, float g) {
         cell.g = g;
         if (cell.slot == kUnreached) {
-            if (count_ == capacity_) Grow();
+            if (count_ == capacity_) grow();
             entries_[count_] = entry;
             cell.slot = count_ + 1;
-            LowerLeaf(count_++, KeyOf(g));
+            lower_leaf(count_++, key_of(g));
         } else {
-            LowerLeaf(cell.slot - 1, KeyOf(g));
+            lower_leaf(cell.slot - 1, key_of(g));
         }
     }
 
@@ -189,28 +189,28 @@ private:
 
     // Sortable bits of a selection key: -0 as +0, and +infinity for a cost that can
     // never be selected, at or above kSearchStart or NaN.
-    static std::uint32_t KeyOf(float g) {
+    static std::uint32_t key_of(float g) {
         const float key = g < kSearchStart ? g + 0.0f : std::numeric_limits<float>::infinity();
         std::uint32_t bits;
         std::memcpy(&bits, &key, sizeof bits);
         return bits & 0x80000000u ? ~bits : bits | 0x80000000u;
     }
-    static constexpr std::uint32_t kAbsent = 0xFF800000u;  // KeyOf(+infinity)
+    static constexpr std::uint32_t kAbsent = 0xFF800000u;  // key_of(+infinity)
 
-    static Node NodeOf(std::uint32_t key, std::uint32_t position) {
+    static Node node_of(std::uint32_t key, std::uint32_t position) {
         return Node{key} << 32 | position;
     }
-    static std::uint32_t PositionOf(Node node) { return static_cast<std::uint32_t>(node); }
+    static std::uint32_t position_of(Node node) { return static_cast<std::uint32_t>(node); }
     // The key of an occupied position, from its leaf: the tree is at hand, the
     // entry's cell may be far from the wavefront's other reads.
-    std::uint32_t KeyAt(std::uint32_t position) const {
+    std::uint32_t key_at(std::uint32_t position) const {
         return static_cast<std::uint32_t>(tree_[std::size_t{capacity_} + position] >> 32);
     }
 
     // Leaves at capacity_ + position; node j has children 2j and 2j + 1.
-    void BuildTree(const Node* leaves = nullptr) {
+    void build_tree(const Node* leaves = nullptr) {
         for (std::uint32_t p = 0; p < capacity_; ++p) {
-            tree_[capacity_ + p] = p < count_ ? leaves[p] : NodeOf(kAbsent, p);
+            tree_[capacity_ + p] = p < count_ ? leaves[p] : node_of(kAbsent, p);
         }
         for (std::size_t j = capacity_ - 1; j >= 1; --j) {
             tree_[j] = std::min(tree_[2 * j], tree_[2 * j + 1]);
@@ -220,8 +220,8 @@ private:
     // A leaf's key lowered (or set on an absent leaf): each node above it now holds
     // the lesser of its winner and the leaf, so the climb stops at the first node
     // whose winner stays, reading no sibling.
-    void LowerLeaf(std::uint32_t position, std::uint32_t key) {
-        const Node node = NodeOf(key, position);
+    void lower_leaf(std::uint32_t position, std::uint32_t key) {
+        const Node node = node_of(key, position);
         std::size_t j = std::size_t{capacity_} + position;
         tree_[j] = node;
         for (j /= 2; j >= 1 && node < tree_[j]; j /= 2) tree_[j] = node;
@@ -229,9 +229,9 @@ private:
 
     // The root's winner, at `position`, given another key: every node above it
     // changes, so the climb goes to the root and reads only the siblings.
-    void ReplaceWinner(std::uint32_t position, std::uint32_t key) {
+    void replace_winner(std::uint32_t position, std::uint32_t key) {
         std::size_t j = std::size_t{capacity_} + position;
-        Node node = NodeOf(key, position);
+        Node node = node_of(key, position);
         tree_[j] = node;
         for (; j > 1; j /= 2) {
             node = std::min(node, tree_[j ^ 1]);
@@ -241,9 +241,9 @@ private:
 
     // Any other change of a leaf: stops climbing at the first node whose winner does
     // not change.
-    void SetLeaf(std::uint32_t position, std::uint32_t key) {
+    void set_leaf(std::uint32_t position, std::uint32_t key) {
         std::size_t j = std::size_t{capacity_} + position;
-        tree_[j] = NodeOf(key, position);
+        tree_[j] = node_of(key, position);
         for (j /= 2; j >= 1; j /= 2) {
             const Node best = std::min(tree_[2 * j], tree_[2 * j + 1]);
             if (best == tree_[j]) break;
@@ -253,7 +253,7 @@ private:
 
     // No reallocation in the host's allocator: take larger blocks and copy. A list of
     // 2^31 entries (64 GiB with its tree) is as far as it goes.
-    void Grow() {
+    void grow() {
         if (capacity_ == kMaxCapacity) throw std::bad_alloc();
         const std::uint32_t capacity = 2 * capacity_;
         ScratchArray<Entry> entries(scratch_, capacity);
@@ -263,7 +263,7 @@ private:
         tree_.swap(tree);
         const Node* leaves = &tree[capacity_];  // the old tree's, now in `tree`
         capacity_ = capacity;
-        BuildTree(leaves);
+        build_tree(leaves);
     }
 
     const ScratchAllocator& scratch_;
@@ -277,30 +277,30 @@ private:
 // through the selected one.
 class Propagation {
 public:
-    Propagation(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
-                std::int64_t seedY, std::int64_t limit, std::int8_t* dx, std::int8_t* dy,
+    Propagation(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seed_x,
+                std::int64_t seed_y, std::int64_t limit, std::int8_t* dx, std::int8_t* dy,
                 const ScratchAllocator& scratch)
         : dx_(dx),
           dy_(dy),
-          grid_(image, rows, cols, seedX, seedY, limit, scratch),
+          grid_(image, rows, cols, seed_x, seed_y, limit, scratch),
           list_(scratch),
-          steps_{MakeSteps(grid_.stride(), rows)} {}
+          steps_{make_steps(grid_.stride(), rows)} {}
 
     // False when the poll says stop. Not inlined, so that each kind of poll is
     // compiled on its own: the one without a poll gets exactly the plain loop.
     template <class Poll>
-    [[gnu::noinline]] bool Run(const Entry& seed, std::int64_t limit, Poll poll) {
-        list_.Give(grid_[seed.cell], seed, 0.0f);
+    [[gnu::noinline]] bool run(const Entry& seed, std::int64_t limit, Poll poll) {
+        list_.give(grid_[seed.cell], seed, 0.0f);
         for (std::int64_t expansions = 0;;) {
-            ExpandNext();
-            if (list_.Empty()) break;
+            expand_next();
+            if (list_.empty()) break;
             if (++expansions >= limit) break;
             if (poll.should_stop()) return false;
         }
         return true;
     }
 
-    Entry EntryOf(std::int64_t x, std::int64_t y) const { return grid_.EntryOf(x, y); }
+    Entry entry_of(std::int64_t x, std::int64_t y) const { return grid_.entry_of(x, y); }
 
 private:
     // A window pixel's column and row offsets from the expanded pixel.
@@ -312,13 +312,13 @@ private:
     // as expanded.
     static constexpr Offset kWindow[8] = {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1},
                                           {0, 1},   {1, -1}, {1, 0},  {1, 1}};
-    static constexpr float WeightOf(Offset o) { return kStepWeight[(o.sx == 0) != (o.sy == 0)]; }
+    static constexpr float weight_of(Offset o) { return kStepWeight[(o.sx == 0) != (o.sy == 0)]; }
 
     // A window pixel's index steps in the grid and in the image.
     struct Steps {
         std::int64_t cell[8], pixel[8];
     };
-    static Steps MakeSteps(std::int64_t stride, std::int64_t rows) {
+    static Steps make_steps(std::int64_t stride, std::int64_t rows) {
         Steps steps{};
         for (unsigned k = 0; k < 8; ++k) {
             steps.cell[k] = kWindow[k].sy + kWindow[k].sx * stride;
@@ -327,13 +327,13 @@ private:
         return steps;
     }
 
-    // Inlined into Run with and without a poll alike, as into the one Run there
+    // Inlined into run with and without a poll alike, as into the one run there
     // would be without polling: an out-of-line copy costs a call per expansion.
-    [[gnu::always_inline]] void ExpandNext() {
+    [[gnu::always_inline]] void expand_next() {
         float g;
-        const Entry current = list_.Expand(grid_, g);
-        grid_.CoverWindow(current.column);
-        const std::int64_t pixel = grid_.PixelOf(current);
+        const Entry current = list_.expand(grid_, g);
+        grid_.cover_window(current.column);
+        const std::int64_t pixel = grid_.pixel_of(current);
         const std::int64_t stride = grid_.stride();
         // First which of the window's pixels take their new cost, then those in order:
         // the decisions are independent, and made without branches they cost no
@@ -342,14 +342,14 @@ private:
         unsigned taking = 0;
         for (unsigned k = 0; k < 8; ++k) {
             const Cell& cell = grid_[current.cell + kWindow[k].sy + kWindow[k].sx * stride];
-            ng[k] = cell.value * WeightOf(kWindow[k]) + g;
-            taking |= unsigned{ActiveList::Takes(cell, ng[k])} << k;
+            ng[k] = cell.value * weight_of(kWindow[k]) + g;
+            taking |= unsigned{ActiveList::takes(cell, ng[k])} << k;
         }
         for (; taking != 0; taking &= taking - 1) {
             const auto k = static_cast<unsigned>(__builtin_ctz(taking));
             const std::int64_t cell = current.cell + steps_.cell[k];
             const std::int64_t n = pixel + steps_.pixel[k];
-            list_.Give(grid_[cell], Entry{cell, current.column + kWindow[k].sx}, ng[k]);
+            list_.give(grid_[cell], Entry{cell, current.column + kWindow[k].sx}, ng[k]);
             dx_[n] = static_cast<std::int8_t>(-kWindow[k].sx);
             dy_[n] = static_cast<std::int8_t>(-kWindow[k].sy);
         }
@@ -364,15 +364,15 @@ private:
 
 }  // namespace
 
-bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
-                    std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
+bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seed_x,
+                    std::int64_t seed_y, double radius, std::int8_t* dx, std::int8_t* dy,
                     const base::ScratchAllocator& scratch, base::InterruptQuery interrupt) {
     const auto pixels =
         static_cast<std::int64_t>(base::addressable_count(sizeof(double), rows, cols));
-    const std::int64_t limit = ExpansionLimit(radius, pixels);
+    const std::int64_t limit = expansion_limit(radius, pixels);
     if (limit <= 0) return true;  // nothing to expand: the seed's neighbours stay unreached
-    Propagation propagation(image, rows, cols, seedX, seedY, limit, dx, dy, scratch);
-    const Entry seed = propagation.EntryOf(seedX, seedY);
+    Propagation propagation(image, rows, cols, seed_x, seed_y, limit, dx, dy, scratch);
+    const Entry seed = propagation.entry_of(seed_x, seed_y);
     return base::with_interrupt_poll(interrupt, kPollPeriod,
-                                     [&](auto poll) { return propagation.Run(seed, limit, poll); });
+                                     [&](auto poll) { return propagation.run(seed, limit, poll); });
 }

@@ -18,10 +18,10 @@ constexpr float kSearchStart = 1e15f;
 // The most pixels a radius lets the propagation expand: (3.14 * radius) * radius + 0.5
 // truncated toward zero, at most `pixels`. A value beyond the 64-bit range (or a NaN
 // radius) allows every pixel.
-std::int64_t ExpansionLimit(double radius, std::int64_t pixels);
+std::int64_t expansion_limit(double radius, std::int64_t pixels);
 
 // Expands pixels in order of least accumulated cost from the seed, at most
-// ExpansionLimit(radius, rows * cols) of them. A tie goes to the pixel first in the
+// expansion_limit(radius, rows * cols) of them. A tie goes to the pixel first in the
 // active list, where a pixel is appended when first reached and the last entry takes
 // the place of the one expanded; a cost at or above kSearchStart (or NaN) is never the
 // least, and when no cost is below it the first entry is expanded. Sizes and
@@ -29,13 +29,13 @@ std::int64_t ExpansionLimit(double radius, std::int64_t pixels);
 // an image with no pixels is left alone whatever the seed, and one whose doubles no
 // array here can hold (addressable.hpp: on a 32-bit platform past 2 GiB) is
 // std::bad_alloc before anything is read or written. Scratch: 12 bytes a pixel for
-// the part of the image within ExpansionLimit steps of the seed, framed by one pixel on
+// the part of the image within expansion_limit steps of the seed, framed by one pixel on
 // every side (written only in the columns the propagation comes next to), and 32 bytes
 // an entry for the active list, which grows as needed; an
 // exception from scratch.allocate (or std::bad_alloc for a list past 2^31 entries)
 // passes through after every block taken has been released.
 //   image:  rows*cols doubles, column-major (row y, column x at y + x*rows); read only.
-//   seedX, seedY: column and row of the seed, from 0, inside the image when it has pixels.
+//   seed_x, seed_y: column and row of the seed, from 0, inside the image when it has pixels.
 //   dx, dy: rows*cols bytes each, zero-filled by the caller; on exit, for each reached
 //           pixel other than the seed, the column and the row step (-1, 0 or +1) to the
 //           pixel whose expansion gave it its cost; every other byte unchanged.
@@ -44,8 +44,8 @@ std::int64_t ExpansionLimit(double radius, std::int64_t pixels);
 //   interrupt: asked now and then (null: never); when it says stop, the propagation
 //           releases its scratch and returns false, leaving the steps written so far.
 // Returns true when the propagation is complete.
-bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seedX,
-                    std::int64_t seedY, double radius, std::int8_t* dx, std::int8_t* dy,
+bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seed_x,
+                    std::int64_t seed_y, double radius, std::int8_t* dx, std::int8_t* dy,
                     const base::ScratchAllocator& scratch,
                     base::InterruptQuery interrupt = nullptr);
 

@@ -20,7 +20,7 @@ constexpr auto kImage =
         .real("The image I must be real.")
         .full("The image I must not be sparse.");
 
-const int* ImageDimensions(const mxArray* image) {
+const int* image_dimensions(const mxArray* image) {
     gateway::require(image, kImage);
     if (mxGetNumberOfDimensions_700(image) != 2) {
         gateway::fail("badImage", "The image I must be 2-D.");
@@ -47,7 +47,7 @@ constexpr auto kRadius = gateway::InputRule("badRadius")
 
 // A coordinate counted from 1, truncated toward zero, as an index from 0; refuses one
 // that names no pixel of a side of `size` pixels (NaN included).
-std::int64_t IndexInside(double coordinate, std::int64_t size) {
+std::int64_t index_inside(double coordinate, std::int64_t size) {
     if (!(coordinate >= 1.0 && coordinate < static_cast<double>(size) + 1.0)) {
         gateway::fail("seedOutside", "The seed (x, y) must lie inside the image.");
     }
@@ -62,7 +62,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         if (nlhs != 2) gateway::fail("outputCount", "Exactly two ouput arguments required.");
 
         const mxArray* image = prhs[0];
-        const int* dims = ImageDimensions(image);
+        const int* dims = image_dimensions(image);
         const double x = gateway::scalar_input(prhs[1], kX);
         const double y = gateway::scalar_input(prhs[2], kY);
         const double radius = nrhs >= 4 ? gateway::scalar_input(prhs[3], kRadius) : kDefaultRadius;
@@ -71,9 +71,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         // 64-bit sizes and coordinates: images wider or taller than 32767 pixels work.
         const std::int64_t rows = dims[0];
         const std::int64_t cols = dims[1];
-        const bool hasPixels = rows > 0 && cols > 0;
-        const std::int64_t seedX = hasPixels ? IndexInside(x, cols) : 0;
-        const std::int64_t seedY = hasPixels ? IndexInside(y, rows) : 0;
+        const bool has_pixels = rows > 0 && cols > 0;
+        const std::int64_t seed_x = has_pixels ? index_inside(x, cols) : 0;
+        const std::int64_t seed_y = has_pixels ? index_inside(y, rows) : 0;
 
         plhs[0] = mxCreateNumericArray_700(2, dims, mxINT8_CLASS, mxREAL);
         plhs[1] = mxCreateNumericArray_700(2, dims, mxINT8_CLASS, mxREAL);
@@ -81,7 +81,7 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         auto* dx = static_cast<std::int8_t*>(mxGetData(plhs[0]));
         auto* dy = static_cast<std::int8_t*>(mxGetData(plhs[1]));
         const auto* pixels = gateway::input_elements<double>(image);
-        gateway::call_kernel(fSeededPathMap, pixels, rows, cols, seedX, seedY, radius, dx, dy,
+        gateway::call_kernel(fSeededPathMap, pixels, rows, cols, seed_x, seed_y, radius, dx, dy,
                              kHostScratch);
     });
 }

@@ -22,14 +22,14 @@ constexpr const char* kUsage =
 constexpr std::uint64_t kMaxOrder = 0x7fffffff;
 
 // An input known to be a real double array, and its element count. Its elements
-// are asked for (Elements) only once every size is checked: a host may expand
+// are asked for (elements) only once every size is checked: a host may expand
 // an input to give them (GNU Octave a range or a diagonal matrix).
 struct Vector {
     const mxArray* array;
     std::uint64_t count;
 };
 
-const double* Elements(const Vector& v) { return gateway::input_elements<double>(v.array); }
+const double* elements(const Vector& v) { return gateway::input_elements<double>(v.array); }
 
 constexpr auto kRealDouble =
     gateway::InputRule("notRealDouble")
@@ -37,24 +37,24 @@ constexpr auto kRealDouble =
         .real("Inputs must be real.")
         .full("Inputs must not be sparse.");
 
-Vector RealDouble(const mxArray* input) {
+Vector real_double(const mxArray* input) {
     gateway::require(input, kRealDouble);
     const std::uint64_t count = gateway::element_count(input);
     return {input, count};
 }
 
 // The order of the system, from the input that sets it.
-std::uint64_t OrderOf(const Vector& v) {
+std::uint64_t order_of(const Vector& v) {
     if (v.count > kMaxOrder) {
         gateway::fail("tooLarge", "The order of the system must be below 2^31.");
     }
     return v.count;
 }
 
-std::uint64_t OffDiagonal(std::uint64_t n) { return n == 0 ? 0 : n - 1; }
+std::uint64_t off_diagonal(std::uint64_t n) { return n == 0 ? 0 : n - 1; }
 
 // A new zero-filled rows x 1 double column, stored in its slot at once; its data block.
-double* Column(mxArray*& slot, std::uint64_t rows) {
+double* column(mxArray*& slot, std::uint64_t rows) {
     slot = mxCreateDoubleMatrix_700(static_cast<int>(rows), 1, mxREAL);
     return mxGetPr(slot);
 }
@@ -64,10 +64,10 @@ double* Column(mxArray*& slot, std::uint64_t rows) {
 // go to scratch memory, taken after the outputs: should it fail, the outputs
 // already belong to the host and nothing is left behind. The kernel writes that
 // memory whole, so a large block is advised for huge pages first.
-void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
-    const Vector a = RealDouble(prhs[0]), b = RealDouble(prhs[1]), c = RealDouble(prhs[2]);
-    const std::uint64_t n = OrderOf(a);
-    const std::uint64_t off = OffDiagonal(n);
+void decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
+    const Vector a = real_double(prhs[0]), b = real_double(prhs[1]), c = real_double(prhs[2]);
+    const std::uint64_t n = order_of(a);
+    const std::uint64_t off = off_diagonal(n);
     if (b.count < off || c.count < off) {
         gateway::fail("tooShort", "b and c need at least numel(a) - 1 elements.");
     }
@@ -76,7 +76,7 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
     const std::uint64_t sizes[kFactors] = {off, n, off};  // l, d, u
     const int slots = nlhs < 1 ? 1 : nlhs;
     double* factors[kFactors];
-    for (int k = 0; k < slots; ++k) factors[k] = Column(plhs[k], sizes[k]);
+    for (int k = 0; k < slots; ++k) factors[k] = column(plhs[k], sizes[k]);
     gateway::host_outputs_made(plhs, slots);
 
     std::uint64_t unasked = 0;
@@ -90,24 +90,24 @@ void Decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
         next += sizes[k];
     }
 
-    gateway::call_kernel(sev_tridiagonal_Thomas_decomposition, Elements(a), Elements(b),
-                         Elements(c), factors[0], factors[1], factors[2], n);
+    gateway::call_kernel(sev_tridiagonal_Thomas_decomposition, elements(a), elements(b),
+                         elements(c), factors[0], factors[1], factors[2], n);
 }
 
 // x = sev_tridiagonal_Thomas(l, d, u, f).
-void Solve(mxArray* plhs[], const mxArray* prhs[]) {
-    const Vector l = RealDouble(prhs[0]), d = RealDouble(prhs[1]), u = RealDouble(prhs[2]),
-                 f = RealDouble(prhs[3]);
-    const std::uint64_t n = OrderOf(f);
-    const std::uint64_t off = OffDiagonal(n);
+void solve(mxArray* plhs[], const mxArray* prhs[]) {
+    const Vector l = real_double(prhs[0]), d = real_double(prhs[1]), u = real_double(prhs[2]),
+                 f = real_double(prhs[3]);
+    const std::uint64_t n = order_of(f);
+    const std::uint64_t off = off_diagonal(n);
     if (d.count < n || l.count < off || u.count < off) {
         gateway::fail("tooShort",
                       "d needs at least numel(f) elements, l and u at least numel(f) - 1.");
     }
-    double* x = Column(plhs[0], n);
+    double* x = column(plhs[0], n);
     gateway::host_outputs_made(plhs, 1);
-    gateway::call_kernel(sev_tridiagonal_Thomas_solution, Elements(l), Elements(d), Elements(u),
-                         Elements(f), x, n);
+    gateway::call_kernel(sev_tridiagonal_Thomas_solution, elements(l), elements(d), elements(u),
+                         elements(f), x, n);
 }
 
 }  // namespace
@@ -120,11 +120,11 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                 gateway::fail("outputCount",
                               "Too many outputs: the decomposition has three, l, d and u.");
             }
-            Decompose(nlhs, plhs, prhs);
+            decompose(nlhs, plhs, prhs);
         } else if (nrhs == 4) {
             if (nlhs > 1)
                 gateway::fail("outputCount", "Too many outputs: the solution has one, x.");
-            Solve(plhs, prhs);
+            solve(plhs, prhs);
         } else {
             gateway::fail("usage", kUsage);
         }

@@ -14,9 +14,9 @@ namespace {
 // count runs beside the chain of dependent operations and adds nothing to it.
 constexpr std::int64_t kPollPeriod = std::int64_t{1} << 16;
 
-// Not inlined, here and in Solve, so that each kind of poll is compiled on its own.
+// Not inlined, here and in solve, so that each kind of poll is compiled on its own.
 template <class Poll>
-[[gnu::noinline]] bool Decompose(const double* a, const double* b, const double* c, double* l,
+[[gnu::noinline]] bool decompose(const double* a, const double* b, const double* c, double* l,
                                  double* d, double* u, std::uint64_t n, Poll poll) {
     double pivot = a[0];
     d[0] = pivot;
@@ -36,7 +36,7 @@ template <class Poll>
 // L*y = f into x, then U*x = y over it from the last row up: row i of the back
 // substitution reads y[i] from x[i] just before it overwrites it with the solution.
 template <class Poll>
-[[gnu::noinline]] bool Solve(const double* l, const double* d, const double* u, const double* f,
+[[gnu::noinline]] bool solve(const double* l, const double* d, const double* u, const double* f,
                              double* x, std::uint64_t n, Poll poll) {
     double forward = f[0];
     x[0] = forward;
@@ -67,7 +67,7 @@ bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, cons
     if (n == 0) return true;
     base::require_addressable(sizeof(double), n);
     return base::with_interrupt_poll(
-        interrupt, kPollPeriod, [&](auto poll) { return Decompose(a, b, c, l, d, u, n, poll); });
+        interrupt, kPollPeriod, [&](auto poll) { return decompose(a, b, c, l, d, u, n, poll); });
 }
 
 bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
@@ -76,5 +76,5 @@ bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const dou
     if (n == 0) return true;
     base::require_addressable(sizeof(double), n);
     return base::with_interrupt_poll(interrupt, kPollPeriod,
-                                     [&](auto poll) { return Solve(l, d, u, f, x, n, poll); });
+                                     [&](auto poll) { return solve(l, d, u, f, x, n, poll); });
 }

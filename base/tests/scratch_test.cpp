@@ -121,7 +121,7 @@ TEST(PageBlock, GrowsKeepingItsContentsAndAddingZeros) {
 
     for (const std::size_t larger : {std::size_t{300} << 10, kLimit}) {
         const std::size_t before = block.size();
-        block.Grow(larger);
+        block.grow(larger);
         ASSERT_GE(block.size(), larger);
         bytes = static_cast<unsigned char*>(block.data());
         EXPECT_EQ(std::memcmp(bytes, written.data(), written.size()), 0);

@@ -6,11 +6,6 @@
 // Each call writes a fresh zeroed output, as a host hands it over, and the two
 // outputs must be identical bit for bit in every round. Then the cost of polling
 // for interrupts on the 128^3 volumes (PollingCost).
-//
-// Configured with -DMEX_DISTANCE_EARLIER_DIR=<a source tree of an earlier commit>
-// (its CMakeLists.txt), the program also runs that commit's kernel against
-// this one in the same way (KernelAgainstEarlier; both polled, as the plug-in
-// runs them), so that a change is measured against what it replaces in one run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,13 +18,6 @@
 #include "bench_driver.hpp"
 #include "distance_transform_3d.hpp"
 #include "reference_transform.hpp"
-
-#ifdef MEX_DISTANCE_EARLIER
-// The earlier commit's kernel, built with its names prefixed (CMakeLists.txt here).
-template <class TVoxel, class TDistance>
-bool EarlierDistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
-                                base::InterruptQuery interrupt);
-#endif
 
 namespace {
 
@@ -147,20 +135,6 @@ BENCHMARK_CAPTURE(BM_KernelAgainst, Baseline, RunKernel, RunBaseline)
     ->Arg(3)
     ->Iterations(5)
     ->Apply(Rounds);
-
-#ifdef MEX_DISTANCE_EARLIER
-void RunEarlier(const Volume& v, double* out) {
-    EarlierDistanceTransform3D<unsigned char, double>(v.voxels.data(), out, v.dims,
-                                                      &InterruptPending);
-}
-BENCHMARK_CAPTURE(BM_KernelAgainst, Earlier, RunPolled, RunEarlier)
-    ->Arg(0)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(3)
-    ->Iterations(11)
-    ->Apply(Rounds);
-#endif
 
 // The polled kernel against the one without a query, whose loops carry no poll:
 // the median over pairs of rounds of their time ratio, as a cost in percent.

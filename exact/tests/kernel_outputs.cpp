@@ -44,7 +44,7 @@ Output RoundedRoots(Numbers& numbers) {
         n = n << 24 | numbers.next();
         n = n << 16 | (numbers.next() & 0xffffU);
         n |= std::uint64_t{1} << (53 + k % 11);
-        out.elements.push_back(Bits(RoundedSquareRoot(n)));
+        out.elements.push_back(Bits(rounded_square_root(n)));
     }
     return out;
 }

@@ -154,17 +154,17 @@ TEST(ExactKernel, OverflowingSquaresAreInfWithoutAFeature) {
 // The integer root past 2^53, where the double of n is rounded: against the exact
 // midpoint test in 128 bits, where the processor has them.
 TEST(ExactKernel, RoundedSquareRootIsCorrectlyRounded) {
-    EXPECT_EQ(RoundedSquareRoot(0), 0.0);
-    EXPECT_EQ(RoundedSquareRoot(2), std::sqrt(2.0));
+    EXPECT_EQ(rounded_square_root(0), 0.0);
+    EXPECT_EQ(rounded_square_root(2), std::sqrt(2.0));
     const std::uint64_t most = 2147483646;  // the longest step in a volume of 2^31 - 1
-    EXPECT_EQ(RoundedSquareRoot(most * most), static_cast<double>(most));
+    EXPECT_EQ(rounded_square_root(most * most), static_cast<double>(most));
 #ifdef __SIZEOF_INT128__
     using Wide = unsigned __int128;
     std::mt19937_64 random(53);
     int corrected = 0;
     for (int t = 0; t < 200000; ++t) {
         const std::uint64_t n = random() | (std::uint64_t{1} << 53);
-        const double r = RoundedSquareRoot(n);
+        const double r = rounded_square_root(n);
         corrected += r != std::sqrt(static_cast<double>(n)) ? 1 : 0;
         // r rounds sqrt(n) to nearest: n lies between the squares of the midpoints of
         // r's neighbours, in units of 2^-27 (every such root is a multiple of 2^-26).

@@ -10,8 +10,7 @@
 //
 // gateway/ puts everything of its own in namespace gateway (base/: base), and a file's own
 // helpers in an unnamed namespace; only what the host interface fixes is global
-// (mex.h's declarations, mexFunction, mxArray_tag). Functions are snake_case,
-// types CamelCase, constants kName; the host's mx*/mex* names are its own.
+// (mex.h's declarations, mexFunction, mxArray_tag). Names: DEVELOPING.md, Names.
 #ifndef GATEWAY_GATEWAY_HPP
 #define GATEWAY_GATEWAY_HPP
 

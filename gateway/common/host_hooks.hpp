@@ -6,7 +6,7 @@
 //   gateway/matlab/host_hooks.cpp       MATLAB and the test host
 //   gateway/octave_mex/host_hooks.cpp   GNU Octave, .mex
 //   gateway/octave_oct/host_hooks.cpp   GNU Octave, .oct
-// (both Octave flavours ask Octave's interrupt flag: octave/octave_interrupt.cpp)
+// (both Octave flavours ask Octave's interrupt flag: octave_common/octave_interrupt.cpp)
 #ifndef GATEWAY_HOST_HOOKS_HPP
 #define GATEWAY_HOST_HOOKS_HPP
 

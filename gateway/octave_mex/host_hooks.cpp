@@ -1,5 +1,5 @@
 // The hooks of GNU Octave's .mex flavour (host_hooks.hpp): its interrupt query is
-// Octave's flag, as in the .oct flavour (gateway/octave/octave_interrupt.cpp);
+// Octave's flag, as in the .oct flavour (gateway/octave_common/octave_interrupt.cpp);
 // errors are Octave's mexErrMsgIdAndTxt. This file includes Octave's header, never ours.
 #include "host_hooks.hpp"
 

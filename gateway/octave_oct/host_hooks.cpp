@@ -1,5 +1,5 @@
 // The hooks of GNU Octave's .oct flavour (host_hooks.hpp): its interrupt query is
-// Octave's flag, as in the .mex flavour (gateway/octave/octave_interrupt.cpp).
+// Octave's flag, as in the .mex flavour (gateway/octave_common/octave_interrupt.cpp).
 #include "host_hooks.hpp"
 
 // The error leaves the plug-in's mexFunction as it is, for gateway::oct::call()

@@ -118,7 +118,7 @@ void BM_PathMap(benchmark::State& state) {
     }
     const auto pixels = static_cast<std::int64_t>(image.values.size());
     state.counters["expansions_per_s"] =
-        benchmark::Counter(static_cast<double>(ExpansionLimit(kDefaultRadius, pixels)),
+        benchmark::Counter(static_cast<double>(expansion_limit(kDefaultRadius, pixels)),
                            benchmark::Counter::kIsIterationInvariantRate);
     state.SetLabel(state.range(0) == 0
                        ? "retina " + std::to_string(image.rows) + "x" + std::to_string(image.cols)

@@ -80,10 +80,10 @@ TEST(ExpansionLimit, DiscAreaCappedByThePixelCount) {
         {1.7e9, kMany, kMany},  // about 9.07e18: fits in 64 bits, capped by the pixels
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(ExpansionLimit(c.radius, c.pixels), c.expected)
+        EXPECT_EQ(expansion_limit(c.radius, c.pixels), c.expected)
             << "radius " << c.radius << ", pixels " << c.pixels;
     }
-    EXPECT_EQ(ExpansionLimit(1.7e9, std::numeric_limits<std::int64_t>::max()),
+    EXPECT_EQ(expansion_limit(1.7e9, std::numeric_limits<std::int64_t>::max()),
               static_cast<std::int64_t>((3.14 * 1.7e9) * 1.7e9 + 0.5));
 }
 

@@ -19,7 +19,7 @@ void fSeededPathMapReference(const double* image, std::int16_t rows, std::int16_
     const std::int64_t pixels = static_cast<std::int64_t>(rows) * cols;
     std::vector<std::uint8_t> visited(static_cast<std::size_t>(std::max<std::int64_t>(pixels, 0)));
     std::vector<SEntry> list(kListCapacity);
-    const std::int64_t limit = ExpansionLimit(radius, pixels);
+    const std::int64_t limit = expansion_limit(radius, pixels);
 
     list[0] = SEntry{seedX, seedY, static_cast<std::int64_t>(seedX) * rows + seedY, 0.0f};
     std::int64_t count = 1;
