@@ -5,6 +5,7 @@
 #include "binary_boundary_detection.hpp"
 #include "gateway.hpp"
 #include "mex.h"
+#include "nol_binary_boundary_detection_messages.hpp"
 
 namespace {
 
@@ -21,30 +22,22 @@ std::int32_t label_from(double value) {
 // char array that is neither sparse nor empty. Hosts cannot read a scalar out of
 // other classes, and of a sparse array they read the first nonzero element.
 constexpr auto kLabel =
-    gateway::InputRule("badLabel")
+    gateway::InputRule(messages::kLabelClass.mnemonic)
         .of_classes(gateway::kNumericClasses | gateway::class_set(mxLOGICAL_CLASS) |
                         gateway::class_set(mxCHAR_CLASS),
-                    "The label must be numeric, logical or char.")
-        .full("The label must not be sparse.")
-        .not_empty("The label must not be empty.");
+                    messages::kLabelClass.message)
+        .full(messages::kLabelSparse.message)
+        .not_empty(messages::kLabelEmpty.message);
 
 }  // namespace
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     gateway::run(kName, [&] {
-        if (nrhs < 1) {
-            gateway::fail("usage",
-                          "Usage: B = nol_binary_boundary_detection(V) or "
-                          "B = nol_binary_boundary_detection(V, label).");
-        }
-        if (nlhs > 1) gateway::fail("outputCount", "Too many outputs: there is one, B.");
+        if (nrhs < 1) gateway::fail(messages::kUsage);
+        if (nlhs > 1) gateway::fail(messages::kOutputCount);
         const mxArray* input = prhs[0];
-        if (!mxIsClass(input, "uint8")) {
-            gateway::fail("notUint8", "Input binary image must be of uint8.");
-        }
-        if (mxGetNumberOfDimensions_700(input) != 3) {
-            gateway::fail("not3D", "Input data must be 3-dimensional.");
-        }
+        if (!mxIsClass(input, "uint8")) gateway::fail(messages::kNotUint8);
+        if (mxGetNumberOfDimensions_700(input) != 3) gateway::fail(messages::kNot3D);
         const int* dims = mxGetDimensions_700(input);
         const auto* volume = gateway::input_elements<std::uint8_t>(input);
         const std::int32_t label =

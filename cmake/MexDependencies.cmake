@@ -1,6 +1,7 @@
 # What to say when a tool or library is missing: on Linux, the Debian packages to
 # install; on macOS, where apt-get is not, to install it and show CMake where.
-# A <need> is a row of tools/packages, the table that tools/install-deps.sh reads too.
+# A <need> is a row of tools/packages, whose packages on this release
+# tools/install-deps.sh gives (the one reader of that table).
 #
 #   mex_install_hint(<var> <need>)
 #       sets <var> to that advice
@@ -12,19 +13,23 @@
 #   mex_required(<what> <need>)
 #       a tool the build cannot do without: always an error
 
-set(MEX_PACKAGE_TABLE ${CMAKE_CURRENT_LIST_DIR}/../tools/packages)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${MEX_PACKAGE_TABLE})
+set(MEX_INSTALL_DEPS ${CMAKE_CURRENT_LIST_DIR}/../tools/install-deps.sh)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CMAKE_CURRENT_LIST_DIR}/../tools/packages ${MEX_INSTALL_DEPS})
 
 function(mex_install_hint var need)
-  file(STRINGS ${MEX_PACKAGE_TABLE} rows REGEX "^${need} ")
-  if(NOT rows)
-    message(FATAL_ERROR "tools/packages has no row '${need}'")
-  endif()
-  string(REGEX MATCH "^[^ ]+ +[^ ]+ +(.*)$" row "${rows}")
-  set(packages "${CMAKE_MATCH_1}")
   if(CMAKE_HOST_APPLE)
     set(${var} "install it (Homebrew, say) and, if CMake does not find it, add its prefix to CMAKE_PREFIX_PATH"
         PARENT_SCOPE)
+    return()
+  endif()
+  execute_process(COMMAND bash ${MEX_INSTALL_DEPS} --packages ${need}
+                  OUTPUT_VARIABLE packages OUTPUT_STRIP_TRAILING_WHITESPACE
+                  ERROR_VARIABLE error ERROR_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE failed)
+  if(failed)
+    message(FATAL_ERROR "${error}")
+  elseif(packages STREQUAL "")
+    set(${var} "this Debian release packages none for it" PARENT_SCOPE)
   else()
     set(${var} "install with: apt-get install -y --no-install-recommends ${packages}" PARENT_SCOPE)
   endif()

@@ -4,6 +4,7 @@
 #include "distance_transform_3d.hpp"
 #include "gateway.hpp"
 #include "mex.h"
+#include "sev_distance_transform_3d_dll_messages.hpp"
 #include "spacing.hpp"
 
 namespace {
@@ -14,17 +15,11 @@ constexpr const char* kName = "sev_distance_transform_3d_dll";
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     gateway::run(kName, [&] {
-        if (nrhs != 1 && nrhs != 2) {
-            gateway::fail("usage", "Syntax: D = sev_distance_transform_3d_dll(BW)");
-        }
-        if (nlhs > 1) gateway::fail("outputCount", "Too many outputs: there is one, D.");
+        if (nrhs != 1 && nrhs != 2) gateway::fail(messages::kUsage);
+        if (nlhs > 1) gateway::fail(messages::kOutputCount);
         const mxArray* input = prhs[0];
-        if (mxGetNumberOfDimensions_700(input) != 3) {
-            gateway::fail("not3D", "The input matrix must be of 3D!");
-        }
-        if (mxGetClassID(input) != mxUINT8_CLASS) {
-            gateway::fail("notUint8", "The input matrix must be of type UINT8!");
-        }
+        if (mxGetNumberOfDimensions_700(input) != 3) gateway::fail(messages::kNot3D);
+        if (mxGetClassID(input) != mxUINT8_CLASS) gateway::fail(messages::kNotUint8);
         const int* dims = mxGetDimensions_700(input);
         double spacing[3];
         if (nrhs == 2) gateway::spacing_from(prhs[1], spacing);

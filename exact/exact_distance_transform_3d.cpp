@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "exact_distance_transform.hpp"
+#include "exact_distance_transform_3d_messages.hpp"
 #include "gateway.hpp"
 #include "mex.h"
 #include "spacing.hpp"
@@ -13,11 +14,11 @@ constexpr const char* kName = "exact_distance_transform_3d";
 
 // BW: logical or any real numeric class, full.
 constexpr auto kFeatures =
-    gateway::InputRule("badInput")
+    gateway::InputRule(messages::kNotNumeric.mnemonic)
         .of_classes(gateway::kNumericClasses | gateway::class_set(mxLOGICAL_CLASS),
-                    "BW must be logical or numeric.")
-        .real("BW must be real.")
-        .full("BW must not be sparse.");
+                    messages::kNotNumeric.message)
+        .real(messages::kComplex.message)
+        .full(messages::kSparse.message);
 
 // The transform of BW's elements as T (a signed class as its unsigned twin: only
 // zero matters), with nearest indices of TIndex or none.
@@ -56,14 +57,12 @@ void transform_of(mxClassID id, const mxArray* input, const std::int64_t* dims,
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     gateway::run(kName, [&] {
-        if (nrhs != 1 && nrhs != 2) {
-            gateway::fail("usage", "Syntax: [D, IDX] = exact_distance_transform_3d(BW[, spacing])");
-        }
-        if (nlhs > 2) gateway::fail("outputCount", "Too many outputs: there are two, D and IDX.");
+        if (nrhs != 1 && nrhs != 2) gateway::fail(messages::kUsage);
+        if (nlhs > 2) gateway::fail(messages::kOutputCount);
         const mxArray* input = prhs[0];
         gateway::require(input, kFeatures);
         const int ndim = mxGetNumberOfDimensions_700(input);
-        if (ndim > 3) gateway::fail("not3D", "BW must have at most 3 dimensions.");
+        if (ndim > 3) gateway::fail(messages::kNot3D);
         const int* dims = mxGetDimensions_700(input);
         const std::int64_t d[3] = {dims[0], dims[1], ndim == 3 ? dims[2] : 1};
         double spacing[3];

@@ -5,6 +5,7 @@
 #include "gateway.hpp"
 #include "mex.h"
 #include "path_map.hpp"
+#include "seeded_path_map_messages.hpp"
 
 namespace {
 
@@ -15,41 +16,42 @@ const base::ScratchAllocator kHostScratch{&gateway::host_calloc, &mxFree};
 
 // The image: a real, full 2-D double matrix; its two dimensions.
 constexpr auto kImage =
-    gateway::InputRule("badImage")
-        .of_classes(gateway::class_set(mxDOUBLE_CLASS), "The image I must be of class double.")
-        .real("The image I must be real.")
-        .full("The image I must not be sparse.");
+    gateway::InputRule(messages::kImageNotDouble.mnemonic)
+        .of_classes(gateway::class_set(mxDOUBLE_CLASS), messages::kImageNotDouble.message)
+        .real(messages::kImageComplex.message)
+        .full(messages::kImageSparse.message);
 
 const int* image_dimensions(const mxArray* image) {
     gateway::require(image, kImage);
-    if (mxGetNumberOfDimensions_700(image) != 2) {
-        gateway::fail("badImage", "The image I must be 2-D.");
-    }
+    if (mxGetNumberOfDimensions_700(image) != 2) gateway::fail(messages::kImageNot2D);
     return mxGetDimensions_700(image);
 }
 
-// x, y and r: the first element of a real, numeric, full array that is not empty.
-constexpr auto kX = gateway::InputRule("badX")
-                        .of_classes(gateway::kNumericClasses, "x must be numeric.")
-                        .real("x must be real.")
-                        .full("x must not be sparse.")
-                        .not_empty("x must not be empty.");
-constexpr auto kY = gateway::InputRule("badY")
-                        .of_classes(gateway::kNumericClasses, "y must be numeric.")
-                        .real("y must be real.")
-                        .full("y must not be sparse.")
-                        .not_empty("y must not be empty.");
-constexpr auto kRadius = gateway::InputRule("badRadius")
-                             .of_classes(gateway::kNumericClasses, "r must be numeric.")
-                             .real("r must be real.")
-                             .full("r must not be sparse.")
-                             .not_empty("r must not be empty.");
+// x, y and r: the first element of a real, numeric, full array that is not empty,
+// refused with the identifier of its messages.
+constexpr gateway::InputRule NumberRule(const gateway::Failure& notNumeric,
+                                        const gateway::Failure& complex,
+                                        const gateway::Failure& sparse,
+                                        const gateway::Failure& empty) {
+    return gateway::InputRule(notNumeric.mnemonic)
+        .of_classes(gateway::kNumericClasses, notNumeric.message)
+        .real(complex.message)
+        .full(sparse.message)
+        .not_empty(empty.message);
+}
+
+constexpr auto kX =
+    NumberRule(messages::kXNotNumeric, messages::kXComplex, messages::kXSparse, messages::kXEmpty);
+constexpr auto kY =
+    NumberRule(messages::kYNotNumeric, messages::kYComplex, messages::kYSparse, messages::kYEmpty);
+constexpr auto kRadius = NumberRule(messages::kRadiusNotNumeric, messages::kRadiusComplex,
+                                    messages::kRadiusSparse, messages::kRadiusEmpty);
 
 // A coordinate counted from 1, truncated toward zero, as an index from 0; refuses one
 // that names no pixel of a side of `size` pixels (NaN included).
 std::int64_t index_inside(double coordinate, std::int64_t size) {
     if (!(coordinate >= 1.0 && coordinate < static_cast<double>(size) + 1.0)) {
-        gateway::fail("seedOutside", "The seed (x, y) must lie inside the image.");
+        gateway::fail(messages::kSeedOutside);
     }
     return static_cast<std::int64_t>(coordinate) - 1;
 }
@@ -58,15 +60,15 @@ std::int64_t index_inside(double coordinate, std::int64_t size) {
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     gateway::run(kName, [&] {
-        if (nrhs <= 2) gateway::fail("tooFewInputs", "At least 3 input arguments required.");
-        if (nlhs != 2) gateway::fail("outputCount", "Exactly two ouput arguments required.");
+        if (nrhs <= 2) gateway::fail(messages::kTooFewInputs);
+        if (nlhs != 2) gateway::fail(messages::kOutputCount);
 
         const mxArray* image = prhs[0];
         const int* dims = image_dimensions(image);
         const double x = gateway::scalar_input(prhs[1], kX);
         const double y = gateway::scalar_input(prhs[2], kY);
         const double radius = nrhs >= 4 ? gateway::scalar_input(prhs[3], kRadius) : kDefaultRadius;
-        if (std::isnan(radius)) gateway::fail("nanRadius", "r must not be NaN.");
+        if (std::isnan(radius)) gateway::fail(messages::kRadiusNaN);
 
         // 64-bit sizes and coordinates: images wider or taller than 32767 pixels work.
         const std::int64_t rows = dims[0];

@@ -4,22 +4,57 @@
 #   tools/install-deps.sh [group...]   groups: build (the default), demo, demo-extras, release,
 #                                      fuzz, bench, lint, cross, arm64, ci, validator
 # As root it runs apt-get; otherwise it prints the command to run and fails.
+#   tools/install-deps.sh --packages <need>
+#                                      prints the need's packages on this release (none
+#                                      where it holds no row), for the configure step's hints
 set -euo pipefail
 
-# The packages of each need, and the groups that need it: tools/packages.
-declare -A groups=()
+# This Debian release's number: testing and unstable (no VERSION_ID) count as the
+# newest, other systems as the oldest.
+debian_release() {
+  local ID="" VERSION_ID=""
+  # shellcheck disable=SC1091
+  . /etc/os-release 2>/dev/null || true
+  if [ "$ID" != debian ]; then
+    echo 0
+  elif [[ $VERSION_ID =~ ^[0-9]+$ ]]; then
+    echo "$VERSION_ID"
+  else
+    echo 999
+  fi
+}
+release=$(debian_release)
+
+# Whether a row's release condition (what follows its need's ":") holds here.
+holds() {
+  case $1 in
+    '') return 0 ;;
+    'debian<'*) [ "$release" -lt "${1#debian<}" ] ;;
+    'debian>='*) [ "$release" -ge "${1#debian>=}" ] ;;
+    *) echo "install-deps: tools/packages: unknown release condition '$1'" >&2; exit 2 ;;
+  esac
+}
+
+# The packages of each need and of each group that needs it: tools/packages.
+declare -A groups=() needs=()
 while read -r need needed_by list; do
   case $need in '#'*|'') continue ;; esac
-  # clang 14, which the lint checks are pinned to, is in Debian 12 alone: on later
-  # releases the lint group is empty and the checks say that they are skipped.
-  if [ "$need" = lint ] &&
-     (. /etc/os-release && [ "$ID" = debian ] && [ "${VERSION_ID:-99}" -ge 13 ]) 2>/dev/null; then
-    list=""
-  fi
+  condition=""
+  [[ $need == *:* ]] && condition=${need#*:}
+  need=${need%%:*}
+  holds "$condition" || list=""
+  needs[$need]="${needs[$need]:-} $list"
   for g in ${needed_by//,/ }; do
     groups[$g]="${groups[$g]:-} $list"
   done
 done <"$(dirname "$0")/packages"
+
+if [ "${1:-}" = --packages ]; then
+  [ -n "${needs[${2:-}]+set}" ] || { echo "tools/packages has no need '${2:-}'" >&2; exit 2; }
+  read -r -a list <<<"${needs[$2]}"
+  echo "${list[*]}"
+  exit 0
+fi
 
 packages=()
 for g in "${@:-build}"; do

@@ -10,13 +10,12 @@
 #include "huge_pages.hpp"
 #include "mex.h"
 #include "scratch.hpp"
+#include "sev_tridiagonal_Thomas_messages.hpp"
 #include "tridiagonal_thomas.hpp"
 
 namespace {
 
 constexpr const char* kName = "sev_tridiagonal_Thomas";
-constexpr const char* kUsage =
-    "Usage: [l, d, u] = sev_tridiagonal_Thomas(a, b, c) or x = sev_tridiagonal_Thomas(l, d, u, f).";
 
 // Output sizes travel to the host as 32-bit signed integers.
 constexpr std::uint64_t kMaxOrder = 0x7fffffff;
@@ -32,10 +31,10 @@ struct Vector {
 const double* elements(const Vector& v) { return gateway::input_elements<double>(v.array); }
 
 constexpr auto kRealDouble =
-    gateway::InputRule("notRealDouble")
-        .of_classes(gateway::class_set(mxDOUBLE_CLASS), "Inputs must be of class double.")
-        .real("Inputs must be real.")
-        .full("Inputs must not be sparse.");
+    gateway::InputRule(messages::kNotDouble.mnemonic)
+        .of_classes(gateway::class_set(mxDOUBLE_CLASS), messages::kNotDouble.message)
+        .real(messages::kComplex.message)
+        .full(messages::kSparse.message);
 
 Vector real_double(const mxArray* input) {
     gateway::require(input, kRealDouble);
@@ -45,9 +44,7 @@ Vector real_double(const mxArray* input) {
 
 // The order of the system, from the input that sets it.
 std::uint64_t order_of(const Vector& v) {
-    if (v.count > kMaxOrder) {
-        gateway::fail("tooLarge", "The order of the system must be below 2^31.");
-    }
+    if (v.count > kMaxOrder) gateway::fail(messages::kOrderTooLarge);
     return v.count;
 }
 
@@ -68,9 +65,7 @@ void decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
     const Vector a = real_double(prhs[0]), b = real_double(prhs[1]), c = real_double(prhs[2]);
     const std::uint64_t n = order_of(a);
     const std::uint64_t off = off_diagonal(n);
-    if (b.count < off || c.count < off) {
-        gateway::fail("tooShort", "b and c need at least numel(a) - 1 elements.");
-    }
+    if (b.count < off || c.count < off) gateway::fail(messages::kShortDecomposition);
 
     constexpr int kFactors = 3;
     const std::uint64_t sizes[kFactors] = {off, n, off};  // l, d, u
@@ -100,10 +95,7 @@ void solve(mxArray* plhs[], const mxArray* prhs[]) {
                  f = real_double(prhs[3]);
     const std::uint64_t n = order_of(f);
     const std::uint64_t off = off_diagonal(n);
-    if (d.count < n || l.count < off || u.count < off) {
-        gateway::fail("tooShort",
-                      "d needs at least numel(f) elements, l and u at least numel(f) - 1.");
-    }
+    if (d.count < n || l.count < off || u.count < off) gateway::fail(messages::kShortSolution);
     double* x = column(plhs[0], n);
     gateway::host_outputs_made(plhs, 1);
     gateway::call_kernel(sev_tridiagonal_Thomas_solution, elements(l), elements(d), elements(u),
@@ -116,17 +108,13 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     if (nrhs != 3 && nrhs != 4 && nlhs == 0) return;
     gateway::run(kName, [&] {
         if (nrhs == 3) {
-            if (nlhs > 3) {
-                gateway::fail("outputCount",
-                              "Too many outputs: the decomposition has three, l, d and u.");
-            }
+            if (nlhs > 3) gateway::fail(messages::kDecompositionOutputs);
             decompose(nlhs, plhs, prhs);
         } else if (nrhs == 4) {
-            if (nlhs > 1)
-                gateway::fail("outputCount", "Too many outputs: the solution has one, x.");
+            if (nlhs > 1) gateway::fail(messages::kSolutionOutputs);
             solve(plhs, prhs);
         } else {
-            gateway::fail("usage", kUsage);
+            gateway::fail(messages::kUsage);
         }
     });
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "driver.hpp"
+#include "nol_binary_boundary_detection_messages.hpp"
 #include "reference_boundary.hpp"
 
 namespace {
@@ -15,26 +16,20 @@ using fuzz::Refusal;
 Refusal LabelRefusal(const mxArray* label) {
     const mxClassID classid = mxGetClassID(label);
     if (classid != mxLOGICAL_CLASS && classid != mxCHAR_CLASS && !fuzz::IsNumericClass(classid)) {
-        return {"badLabel", "The label must be numeric, logical or char."};
+        return messages::kLabelClass;
     }
-    if (fuzz::IsSparse(label)) return {"badLabel", "The label must not be sparse."};
+    if (fuzz::IsSparse(label)) return messages::kLabelSparse;
     if (!fuzz::FitsDimensions(label)) return fuzz::kTooLarge;
-    if (testhost::element_count(label) == 0) return {"badLabel", "The label must not be empty."};
+    if (testhost::element_count(label) == 0) return messages::kLabelEmpty;
     return {};
 }
 
 Refusal Expected(const Call& c) {
-    if (c.inputs.empty()) {
-        return {"usage",
-                "Usage: B = nol_binary_boundary_detection(V) or "
-                "B = nol_binary_boundary_detection(V, label)."};
-    }
-    if (c.nlhs > 1) return {"outputCount", "Too many outputs: there is one, B."};
+    if (c.inputs.empty()) return messages::kUsage;
+    if (c.nlhs > 1) return messages::kOutputCount;
     const mxArray* volume = c.inputs[0].get();
-    if (mxGetClassID(volume) != mxUINT8_CLASS) {
-        return {"notUint8", "Input binary image must be of uint8."};
-    }
-    if (fuzz::Dimensions(volume) != 3) return {"not3D", "Input data must be 3-dimensional."};
+    if (mxGetClassID(volume) != mxUINT8_CLASS) return messages::kNotUint8;
+    if (fuzz::Dimensions(volume) != 3) return messages::kNot3D;
     if (!fuzz::FitsDimensions(volume)) return fuzz::kTooLarge;
     return c.inputs.size() >= 2 ? LabelRefusal(c.inputs[1].get()) : Refusal{};
 }

@@ -1,6 +1,7 @@
 ## model = nol_binary_boundary_detection_bad_input ()
 ## The bad-input model of nol_binary_boundary_detection: what its help text documents for any call
-## (tests/robustness/bad_input_matrix.m says what each field is).
+## (tests/robustness/bad_input_matrix.m says what each field is), its refusals those
+## of nol_binary_boundary_detection_messages.hpp.
 function model = nol_binary_boundary_detection_bad_input ()
   model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
                   "memory_cases", @memory_cases, "copy_cases", @copy_cases);
@@ -13,29 +14,32 @@ function args = base_arguments (n)
 endfunction
 
 function [expected, outputs] = expect (args, nout)
+  persistent m;
+  if (isempty (m))
+    m = refusal_messages ("nol_binary_boundary_detection");
+  endif
   outputs = 1;
   expected = {};
   if (isempty (args))
-    expected = {"usage", ["Usage: B = nol_binary_boundary_detection(V) or ", ...
-                          "B = nol_binary_boundary_detection(V, label)."]};
+    expected = m.kUsage;
   elseif (nout > 1)
-    expected = {"outputCount", "Too many outputs: there is one, B."};
+    expected = m.kOutputCount;
   elseif (! isa (args{1}, "uint8"))
-    expected = {"notUint8", "Input binary image must be of uint8."};
+    expected = m.kNotUint8;
   elseif (ndims (args{1}) != 3)
-    expected = {"not3D", "Input data must be 3-dimensional."};
+    expected = m.kNot3D;
   elseif (huge_dimensions (args{1}))
     expected = too_large ();
   elseif (numel (args) >= 2)
     L = args{2};
     if (! (isnumeric (L) || islogical (L) || ischar (L)))
-      expected = {"badLabel", "The label must be numeric, logical or char."};
+      expected = m.kLabelClass;
     elseif (issparse (L))
-      expected = {"badLabel", "The label must not be sparse."};
+      expected = m.kLabelSparse;
     elseif (huge_dimensions (L))
       expected = too_large ();
     elseif (isempty (L))
-      expected = {"badLabel", "The label must not be empty."};
+      expected = m.kLabelEmpty;
     endif
   endif
 endfunction

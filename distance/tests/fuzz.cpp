@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "driver.hpp"
+#include "sev_distance_transform_3d_dll_messages.hpp"
 
 namespace {
 
@@ -17,15 +18,11 @@ using fuzz::Call;
 using fuzz::Refusal;
 
 Refusal Expected(const Call& c) {
-    if (c.inputs.size() != 1 && c.inputs.size() != 2) {
-        return {"usage", "Syntax: D = sev_distance_transform_3d_dll(BW)"};
-    }
-    if (c.nlhs > 1) return {"outputCount", "Too many outputs: there is one, D."};
+    if (c.inputs.size() != 1 && c.inputs.size() != 2) return messages::kUsage;
+    if (c.nlhs > 1) return messages::kOutputCount;
     const mxArray* volume = c.inputs[0].get();
-    if (fuzz::Dimensions(volume) != 3) return {"not3D", "The input matrix must be of 3D!"};
-    if (mxGetClassID(volume) != mxUINT8_CLASS) {
-        return {"notUint8", "The input matrix must be of type UINT8!"};
-    }
+    if (fuzz::Dimensions(volume) != 3) return messages::kNot3D;
+    if (mxGetClassID(volume) != mxUINT8_CLASS) return messages::kNotUint8;
     if (!fuzz::FitsDimensions(volume)) return fuzz::kTooLarge;
     if (c.inputs.size() == 2) return fuzz::SpacingRefusal(c.inputs[1].get());
     return {};

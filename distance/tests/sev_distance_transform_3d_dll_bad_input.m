@@ -1,6 +1,7 @@
 ## model = sev_distance_transform_3d_dll_bad_input ()
 ## The bad-input model of sev_distance_transform_3d_dll: what its help text documents for any call
-## (tests/robustness/bad_input_matrix.m says what each field is).
+## (tests/robustness/bad_input_matrix.m says what each field is), its refusals those
+## of sev_distance_transform_3d_dll_messages.hpp.
 function model = sev_distance_transform_3d_dll_bad_input ()
   model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
                   "memory_cases", @memory_cases, "copy_cases", @copy_cases);
@@ -16,16 +17,20 @@ function args = base_arguments (n)
 endfunction
 
 function [expected, outputs] = expect (args, nout)
+  persistent m;
+  if (isempty (m))
+    m = refusal_messages ("sev_distance_transform_3d_dll");
+  endif
   outputs = 1;
   expected = {};
   if (numel (args) != 1 && numel (args) != 2)
-    expected = {"usage", "Syntax: D = sev_distance_transform_3d_dll(BW)"};
+    expected = m.kUsage;
   elseif (nout > 1)
-    expected = {"outputCount", "Too many outputs: there is one, D."};
+    expected = m.kOutputCount;
   elseif (ndims (args{1}) != 3)
-    expected = {"not3D", "The input matrix must be of 3D!"};
+    expected = m.kNot3D;
   elseif (! isa (args{1}, "uint8"))
-    expected = {"notUint8", "The input matrix must be of type UINT8!"};
+    expected = m.kNotUint8;
   elseif (huge_dimensions (args{1}))
     expected = too_large ();
   elseif (numel (args) == 2)

@@ -1,6 +1,7 @@
 ## model = exact_distance_transform_3d_bad_input ()
 ## The bad-input model of exact_distance_transform_3d: what its help text documents for any call
-## (tests/robustness/bad_input_matrix.m says what each field is).
+## (tests/robustness/bad_input_matrix.m says what each field is), its refusals those
+## of exact_distance_transform_3d_messages.hpp.
 function model = exact_distance_transform_3d_bad_input ()
   model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
                   "memory_cases", @memory_cases, "copy_cases", @copy_cases);
@@ -19,24 +20,28 @@ function args = base_arguments (n)
 endfunction
 
 function [expected, outputs] = expect (args, nout)
+  persistent m;
+  if (isempty (m))
+    m = refusal_messages ("exact_distance_transform_3d");
+  endif
   outputs = 2;
   expected = {};
   if (numel (args) != 1 && numel (args) != 2)
-    expected = {"usage", "Syntax: [D, IDX] = exact_distance_transform_3d(BW[, spacing])"};
+    expected = m.kUsage;
     return;
   elseif (nout > 2)
-    expected = {"outputCount", "Too many outputs: there are two, D and IDX."};
+    expected = m.kOutputCount;
     return;
   endif
   BW = args{1};
   if (! (isnumeric (BW) || islogical (BW)))
-    expected = {"badInput", "BW must be logical or numeric."};
+    expected = m.kNotNumeric;
   elseif (iscomplex (BW))
-    expected = {"badInput", "BW must be real."};
+    expected = m.kComplex;
   elseif (issparse (BW))
-    expected = {"badInput", "BW must not be sparse."};
+    expected = m.kSparse;
   elseif (ndims (BW) > 3)
-    expected = {"not3D", "BW must have at most 3 dimensions."};
+    expected = m.kNot3D;
   elseif (huge_dimensions (BW))
     expected = too_large ();
   elseif (numel (args) == 2)

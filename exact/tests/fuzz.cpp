@@ -8,6 +8,7 @@
 
 #include "brute_force.hpp"
 #include "driver.hpp"
+#include "exact_distance_transform_3d_messages.hpp"
 
 namespace {
 
@@ -19,17 +20,13 @@ bool IsFeatureClass(mxClassID classid) {
 }
 
 Refusal Expected(const Call& c) {
-    if (c.inputs.size() != 1 && c.inputs.size() != 2) {
-        return {"usage", "Syntax: [D, IDX] = exact_distance_transform_3d(BW[, spacing])"};
-    }
-    if (c.nlhs > 2) return {"outputCount", "Too many outputs: there are two, D and IDX."};
+    if (c.inputs.size() != 1 && c.inputs.size() != 2) return messages::kUsage;
+    if (c.nlhs > 2) return messages::kOutputCount;
     const mxArray* volume = c.inputs[0].get();
-    if (!IsFeatureClass(mxGetClassID(volume))) {
-        return {"badInput", "BW must be logical or numeric."};
-    }
-    if (fuzz::IsComplex(volume)) return {"badInput", "BW must be real."};
-    if (fuzz::IsSparse(volume)) return {"badInput", "BW must not be sparse."};
-    if (fuzz::Dimensions(volume) > 3) return {"not3D", "BW must have at most 3 dimensions."};
+    if (!IsFeatureClass(mxGetClassID(volume))) return messages::kNotNumeric;
+    if (fuzz::IsComplex(volume)) return messages::kComplex;
+    if (fuzz::IsSparse(volume)) return messages::kSparse;
+    if (fuzz::Dimensions(volume) > 3) return messages::kNot3D;
     if (!fuzz::FitsDimensions(volume)) return fuzz::kTooLarge;
     if (c.inputs.size() == 2) return fuzz::SpacingRefusal(c.inputs[1].get());
     return {};

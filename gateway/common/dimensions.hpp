@@ -13,12 +13,17 @@
 
 namespace gateway {
 
+// The refusal of a dimension beyond the 32-bit interface (tests/robustness/too_large.m
+// reads it from here).
+inline constexpr Failure kTooLarge{"tooLarge",
+                                   "Array dimensions exceed the 32-bit host interface."};
+
 // Refuses (tooLarge) a dimension vector that the 32-bit interface cannot hold.
 template <class Size>
 void require_32_bit_dimensions(const Size* dims, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         if (dims[i] > static_cast<Size>(INT_MAX)) {
-            fail("tooLarge", "Array dimensions exceed the 32-bit host interface.");
+            fail(kTooLarge);
         }
     }
 }

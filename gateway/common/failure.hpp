@@ -19,6 +19,9 @@ struct Failure {
     throw Failure{mnemonic, message};
 }
 
+// A refusal kept as a constant, in its plug-in's messages header.
+[[noreturn]] inline void fail(const Failure& refusal) { throw refusal; }
+
 // Memory that the host or the C++ runtime did not give.
 constexpr Failure kOutOfMemory{"outOfMemory", "Out of memory."};
 

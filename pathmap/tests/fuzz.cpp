@@ -7,6 +7,7 @@
 
 #include "driver.hpp"
 #include "reference_path_map.hpp"
+#include "seeded_path_map_messages.hpp"
 
 namespace {
 
@@ -14,37 +15,32 @@ using fuzz::Call;
 using fuzz::Refusal;
 
 Refusal ImageRefusal(const mxArray* image) {
-    if (mxGetClassID(image) != mxDOUBLE_CLASS) {
-        return {"badImage", "The image I must be of class double."};
-    }
-    if (fuzz::IsComplex(image)) return {"badImage", "The image I must be real."};
-    if (fuzz::IsSparse(image)) return {"badImage", "The image I must not be sparse."};
-    if (fuzz::Dimensions(image) != 2) return {"badImage", "The image I must be 2-D."};
+    if (mxGetClassID(image) != mxDOUBLE_CLASS) return messages::kImageNotDouble;
+    if (fuzz::IsComplex(image)) return messages::kImageComplex;
+    if (fuzz::IsSparse(image)) return messages::kImageSparse;
+    if (fuzz::Dimensions(image) != 2) return messages::kImageNot2D;
     if (!fuzz::FitsDimensions(image)) return fuzz::kTooLarge;
     return {};
 }
 
-// x, y or r: its mnemonic and its messages, in the order of the checks.
+// x, y or r: its refusals, in the order of the checks.
 struct Number {
-    const char* mnemonic;
-    const char* messages[4];  // not numeric, not real, sparse, empty
+    Refusal not_numeric, complex, sparse, empty;
 };
 
 const Number kNumbers[3] = {
-    {"badX",
-     {"x must be numeric.", "x must be real.", "x must not be sparse.", "x must not be empty."}},
-    {"badY",
-     {"y must be numeric.", "y must be real.", "y must not be sparse.", "y must not be empty."}},
-    {"badRadius",
-     {"r must be numeric.", "r must be real.", "r must not be sparse.", "r must not be empty."}},
+    {messages::kXNotNumeric, messages::kXComplex, messages::kXSparse, messages::kXEmpty},
+    {messages::kYNotNumeric, messages::kYComplex, messages::kYSparse, messages::kYEmpty},
+    {messages::kRadiusNotNumeric, messages::kRadiusComplex, messages::kRadiusSparse,
+     messages::kRadiusEmpty},
 };
 
 Refusal NumberRefusal(const mxArray* a, const Number& n) {
-    if (!fuzz::IsNumericClass(mxGetClassID(a))) return {n.mnemonic, n.messages[0]};
-    if (fuzz::IsComplex(a)) return {n.mnemonic, n.messages[1]};
-    if (fuzz::IsSparse(a)) return {n.mnemonic, n.messages[2]};
+    if (!fuzz::IsNumericClass(mxGetClassID(a))) return n.not_numeric;
+    if (fuzz::IsComplex(a)) return n.complex;
+    if (fuzz::IsSparse(a)) return n.sparse;
     if (!fuzz::FitsDimensions(a)) return fuzz::kTooLarge;
-    if (testhost::element_count(a) == 0) return {n.mnemonic, n.messages[3]};
+    if (testhost::element_count(a) == 0) return n.empty;
     return {};
 }
 
@@ -54,8 +50,8 @@ bool Inside(double coordinate, std::int64_t size) {
 }
 
 Refusal Expected(const Call& c) {
-    if (c.inputs.size() <= 2) return {"tooFewInputs", "At least 3 input arguments required."};
-    if (c.nlhs != 2) return {"outputCount", "Exactly two ouput arguments required."};
+    if (c.inputs.size() <= 2) return messages::kTooFewInputs;
+    if (c.nlhs != 2) return messages::kOutputCount;
     const mxArray* image = c.inputs[0].get();
     if (const Refusal r = ImageRefusal(image); r.mnemonic) return r;
     const std::size_t numbers = c.inputs.size() >= 4 ? 3 : 2;
@@ -63,14 +59,12 @@ Refusal Expected(const Call& c) {
         if (const Refusal r = NumberRefusal(c.inputs[k + 1].get(), kNumbers[k]); r.mnemonic)
             return r;
     }
-    if (numbers == 3 && std::isnan(mxGetScalar(c.inputs[3].get()))) {
-        return {"nanRadius", "r must not be NaN."};
-    }
+    if (numbers == 3 && std::isnan(mxGetScalar(c.inputs[3].get()))) return messages::kRadiusNaN;
     const std::vector<int> d = testhost::dims(image);
     if (d[0] > 0 && d[1] > 0 &&
         !(Inside(mxGetScalar(c.inputs[1].get()), d[1]) &&
           Inside(mxGetScalar(c.inputs[2].get()), d[0]))) {
-        return {"seedOutside", "The seed (x, y) must lie inside the image."};
+        return messages::kSeedOutside;
     }
     return {};
 }

@@ -1,6 +1,7 @@
 ## model = seeded_path_map_bad_input ()
 ## The bad-input model of seeded_path_map: what its help text documents for any call
-## (tests/robustness/bad_input_matrix.m says what each field is).
+## (tests/robustness/bad_input_matrix.m says what each field is), its refusals those
+## of seeded_path_map_messages.hpp.
 function model = seeded_path_map_bad_input ()
   model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
                   "memory_cases", @memory_cases, "copy_cases", @copy_cases);
@@ -10,58 +11,70 @@ function args = base_arguments (n)
   args = {ones(4, 5), 2, 3, 2, 1}(1:n);
 endfunction
 
-## What is wrong with x, y or r (named NAME) as a real, full numeric array with
-## elements; {} when nothing is.
-function expected = number_refusal (a, mnemonic, name)
+## The refusals of seeded_path_map_messages.hpp.
+function m = messages ()
+  persistent refusals;
+  if (isempty (refusals))
+    refusals = refusal_messages ("seeded_path_map");
+  endif
+  m = refusals;
+endfunction
+
+## What is wrong with x, y or r (its messages' names start with NAME) as a real,
+## full numeric array with elements; {} when nothing is.
+function expected = number_refusal (a, name)
+  m = messages ();
   expected = {};
   if (! (isfloat (a) || isinteger (a)))
-    expected = {mnemonic, [name " must be numeric."]};
+    expected = m.([name "NotNumeric"]);
   elseif (iscomplex (a))
-    expected = {mnemonic, [name " must be real."]};
+    expected = m.([name "Complex"]);
   elseif (issparse (a))
-    expected = {mnemonic, [name " must not be sparse."]};
+    expected = m.([name "Sparse"]);
   elseif (huge_dimensions (a))
     expected = too_large ();
   elseif (isempty (a))
-    expected = {mnemonic, [name " must not be empty."]};
+    expected = m.([name "Empty"]);
   endif
 endfunction
 
 function expected = image_refusal (I)
-  expected = double_refusal (I, "badImage", "The image I");
+  m = messages ();
+  expected = double_refusal (I, {m.kImageNotDouble, m.kImageComplex, m.kImageSparse});
   if (! isempty (expected))
     return;
   elseif (ndims (I) != 2)
-    expected = {"badImage", "The image I must be 2-D."};
+    expected = m.kImageNot2D;
   elseif (huge_dimensions (I))
     expected = too_large ();
   endif
 endfunction
 
 function [expected, outputs] = expect (args, nout)
+  m = messages ();
   outputs = 2;
   if (numel (args) <= 2)
-    expected = {"tooFewInputs", "At least 3 input arguments required."};
+    expected = m.kTooFewInputs;
     return;
   elseif (nout != 2)
-    expected = {"outputCount", "Exactly two ouput arguments required."};
+    expected = m.kOutputCount;
     return;
   endif
   I = args{1};
   expected = image_refusal (I);
-  names = {"badX", "x"; "badY", "y"; "badRadius", "r"};
+  names = {"kX", "kY", "kRadius"};
   for k = 2:min (numel (args), 4)
     if (isempty (expected))
-      expected = number_refusal (args{k}, names{k-1, :});
+      expected = number_refusal (args{k}, names{k-1});
     endif
   endfor
   if (! isempty (expected))
     return;
   elseif (numel (args) >= 4 && isnan (first_value (args{4})))
-    expected = {"nanRadius", "r must not be NaN."};
+    expected = m.kRadiusNaN;
   elseif (! isempty (I) && ! (first_value (args{2}) >= 1 && first_value (args{2}) < columns (I) + 1
                               && first_value (args{3}) >= 1 && first_value (args{3}) < rows (I) + 1))
-    expected = {"seedOutside", "The seed (x, y) must lie inside the image."};
+    expected = m.kSeedOutside;
   endif
 endfunction
 

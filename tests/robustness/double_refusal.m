@@ -1,14 +1,14 @@
-## expected = double_refusal (a, mnemonic, subject)
-## What is wrong with A as a real, full double array, in messages under MNEMONIC
-## that name it SUBJECT; {} when nothing is.
-function expected = double_refusal (a, mnemonic, subject)
+## expected = double_refusal (a, refusals)
+## What is wrong with A as a real, full double array: the first of REFUSALS (its
+## {identifier, message} when not double, when complex, when sparse) that applies;
+## {} when none does.
+function expected = double_refusal (a, refusals)
   expected = {};
   if (! isa (a, "double"))
-    expected = {mnemonic, [subject " must be of class double."]};
+    expected = refusals{1};
   elseif (iscomplex (a))
-    expected = {mnemonic, [subject " must be real."]};
+    expected = refusals{2};
   elseif (issparse (a))
-    expected = {mnemonic, [subject " must not be sparse."]};
+    expected = refusals{3};
   endif
 endfunction
-

@@ -2,20 +2,25 @@
 ## What is wrong with S as the spacing argument of the distance plug-ins
 ## (gateway/common/spacing.hpp), in the order of its checks: {} when nothing is.
 function expected = spacing_refusal (s)
+  persistent m;
+  if (isempty (m))
+    common = fullfile (fileparts (mfilename ("fullpath")), "..", "..", "gateway", "common");
+    m = refusal_messages (fullfile (common, "spacing_messages.hpp"));
+  endif
   expected = {};
   if (! isa (s, "double"))
-    expected = {"badSpacing", "The spacing must be of class double."};
+    expected = m.kNotDouble;
   elseif (iscomplex (s))
-    expected = {"badSpacing", "The spacing must be real."};
+    expected = m.kComplex;
   elseif (issparse (s))
-    expected = {"badSpacing", "The spacing must not be sparse."};
+    expected = m.kSparse;
   elseif (huge_dimensions (s))
     expected = too_large ();
   elseif (numel (s) != 1 && numel (s) != 3)
-    expected = {"badSpacing", "The spacing must have 1 or 3 elements."};
+    expected = m.kCount;
   elseif (! all (s > 0 & isfinite (s)))
-    expected = {"badSpacing", "The spacing must be positive and finite."};
+    expected = m.kNotPositive;
   elseif (! (max (s) < 1e100 * min (s)))
-    expected = {"badSpacing", "The spacings must lie within a factor of 1e100 of each other."};
+    expected = m.kTooFarApart;
   endif
 endfunction

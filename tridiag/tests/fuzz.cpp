@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver.hpp"
+#include "sev_tridiagonal_Thomas_messages.hpp"
 
 namespace {
 
@@ -13,28 +14,18 @@ using fuzz::Call;
 using fuzz::Refusal;
 
 Refusal InputRefusal(const mxArray* a) {
-    if (mxGetClassID(a) != mxDOUBLE_CLASS) {
-        return {"notRealDouble", "Inputs must be of class double."};
-    }
-    if (fuzz::IsComplex(a)) return {"notRealDouble", "Inputs must be real."};
-    if (fuzz::IsSparse(a)) return {"notRealDouble", "Inputs must not be sparse."};
+    if (mxGetClassID(a) != mxDOUBLE_CLASS) return messages::kNotDouble;
+    if (fuzz::IsComplex(a)) return messages::kComplex;
+    if (fuzz::IsSparse(a)) return messages::kSparse;
     if (!fuzz::FitsDimensions(a)) return fuzz::kTooLarge;
     return {};
 }
 
 Refusal OutputRefusal(const Call& c) {
     const std::size_t nrhs = c.inputs.size();
-    if (nrhs == 3 && c.nlhs > 3) {
-        return {"outputCount", "Too many outputs: the decomposition has three, l, d and u."};
-    }
-    if (nrhs == 4 && c.nlhs > 1) {
-        return {"outputCount", "Too many outputs: the solution has one, x."};
-    }
-    if (nrhs != 3 && nrhs != 4 && c.nlhs > 0) {
-        return {"usage",
-                "Usage: [l, d, u] = sev_tridiagonal_Thomas(a, b, c) or "
-                "x = sev_tridiagonal_Thomas(l, d, u, f)."};
-    }
+    if (nrhs == 3 && c.nlhs > 3) return messages::kDecompositionOutputs;
+    if (nrhs == 4 && c.nlhs > 1) return messages::kSolutionOutputs;
+    if (nrhs != 3 && nrhs != 4 && c.nlhs > 0) return messages::kUsage;
     return {};
 }
 
@@ -50,14 +41,11 @@ Refusal Expected(const Call& c) {
     }
     if (nrhs == 3) {
         const std::size_t off = OffDiagonal(Numel(c, 0));
-        if (Numel(c, 1) < off || Numel(c, 2) < off) {
-            return {"tooShort", "b and c need at least numel(a) - 1 elements."};
-        }
+        if (Numel(c, 1) < off || Numel(c, 2) < off) return messages::kShortDecomposition;
     } else {
         const std::size_t n = Numel(c, 3), off = OffDiagonal(n);
         if (Numel(c, 1) < n || Numel(c, 0) < off || Numel(c, 2) < off) {
-            return {"tooShort",
-                    "d needs at least numel(f) elements, l and u at least numel(f) - 1."};
+            return messages::kShortSolution;
         }
     }
     return {};

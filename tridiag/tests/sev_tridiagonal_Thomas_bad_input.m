@@ -1,6 +1,7 @@
 ## model = sev_tridiagonal_Thomas_bad_input ()
 ## The bad-input model of sev_tridiagonal_Thomas: what its help text documents for any call
-## (tests/robustness/bad_input_matrix.m says what each field is).
+## (tests/robustness/bad_input_matrix.m says what each field is), its refusals those
+## of sev_tridiagonal_Thomas_messages.hpp.
 function model = sev_tridiagonal_Thomas_bad_input ()
   model = struct ("base", @base_arguments, "expect", @expect, "check", @check,
                   "memory_cases", @memory_cases, "copy_cases", @copy_cases);
@@ -14,40 +15,45 @@ function args = base_arguments (n)
   endif
 endfunction
 
-function expected = tridiag_input_refusal (a)
-  expected = double_refusal (a, "notRealDouble", "Inputs");
+function expected = tridiag_input_refusal (a, m)
+  expected = double_refusal (a, {m.kNotDouble, m.kComplex, m.kSparse});
   if (isempty (expected) && huge_dimensions (a))
     expected = too_large ();
   endif
 endfunction
 
 function [expected, outputs] = expect (args, nout)
+  persistent m;
+  if (isempty (m))
+    m = refusal_messages ("sev_tridiagonal_Thomas");
+  endif
   n = numel (args);
   expected = {};
   outputs = 3 * (n == 3) + (n == 4);
   if (nout > 0 && outputs == 0)
-    expected = {"usage", ["Usage: [l, d, u] = sev_tridiagonal_Thomas(a, b, c) or ", ...
-                          "x = sev_tridiagonal_Thomas(l, d, u, f)."]};
+    expected = m.kUsage;
+    return;
+  elseif (nout > outputs && n == 3)
+    expected = m.kDecompositionOutputs;
     return;
   elseif (nout > outputs)
-    messages = {"the decomposition has three, l, d and u.", "the solution has one, x."};
-    expected = {"outputCount", ["Too many outputs: " messages{1 + (n == 4)}]};
+    expected = m.kSolutionOutputs;
     return;
   elseif (n != 3 && n != 4)
     return;
   endif
   for k = 1:n
     if (isempty (expected))
-      expected = tridiag_input_refusal (args{k});
+      expected = tridiag_input_refusal (args{k}, m);
     endif
   endfor
   if (! isempty (expected))
     return;
   elseif (n == 3 && (numel (args{2}) < numel (args{1}) - 1 || numel (args{3}) < numel (args{1}) - 1))
-    expected = {"tooShort", "b and c need at least numel(a) - 1 elements."};
+    expected = m.kShortDecomposition;
   elseif (n == 4 && (numel (args{2}) < numel (args{4}) || numel (args{1}) < numel (args{4}) - 1
                      || numel (args{3}) < numel (args{4}) - 1))
-    expected = {"tooShort", "d needs at least numel(f) elements, l and u at least numel(f) - 1."};
+    expected = m.kShortSolution;
   endif
 endfunction
 

@@ -11,6 +11,7 @@
 
 #include "array.hpp"
 #include "faults.hpp"
+#include "spacing_messages.hpp"
 
 namespace fuzz {
 
@@ -41,24 +42,19 @@ bool IsComplex(const mxArray* array) { return array->complex; }
 bool IsSparse(const mxArray* array) { return array->sparse; }
 
 Refusal SpacingRefusal(const mxArray* spacing) {
-    if (spacing->classid != mxDOUBLE_CLASS) {
-        return {"badSpacing", "The spacing must be of class double."};
-    }
-    if (IsComplex(spacing)) return {"badSpacing", "The spacing must be real."};
-    if (IsSparse(spacing)) return {"badSpacing", "The spacing must not be sparse."};
+    namespace m = gateway::spacing_messages;
+    if (spacing->classid != mxDOUBLE_CLASS) return m::kNotDouble;
+    if (IsComplex(spacing)) return m::kComplex;
+    if (IsSparse(spacing)) return m::kSparse;
     if (!FitsDimensions(spacing)) return kTooLarge;
     const std::size_t count = testhost::element_count(spacing);
-    if (count != 1 && count != 3) return {"badSpacing", "The spacing must have 1 or 3 elements."};
+    if (count != 1 && count != 3) return m::kCount;
     const auto* s = static_cast<const double*>(spacing->real);
     for (std::size_t x = 0; x < count; ++x) {
-        if (!(s[x] > 0 && std::isfinite(s[x]))) {
-            return {"badSpacing", "The spacing must be positive and finite."};
-        }
+        if (!(s[x] > 0 && std::isfinite(s[x]))) return m::kNotPositive;
     }
     const auto [finest, coarsest] = std::minmax_element(s, s + count);
-    if (!(*coarsest < 1e100 * *finest)) {
-        return {"badSpacing", "The spacings must lie within a factor of 1e100 of each other."};
-    }
+    if (!(*coarsest < 1e100 * *finest)) return m::kTooFarApart;
     return {};
 }
 

@@ -8,15 +8,15 @@
 #include <cstdint>
 
 #include "call.hpp"
+#include "dimensions.hpp"
+#include "failure.hpp"
 #include "testhost.hpp"
 
 namespace fuzz {
 
-// A documented error; a null mnemonic means that the call must succeed.
-struct Refusal {
-    const char* mnemonic = nullptr;
-    const char* message = nullptr;
-};
+// A documented error, as the plug-in's messages header writes it; {} (a null
+// mnemonic) means that the call must succeed.
+using Refusal = gateway::Failure;
 
 struct Model {
     const char* plugin;
@@ -39,7 +39,7 @@ int Run(const Model& model, const std::uint8_t* data, std::size_t size);
 void RequireOutputs(const testhost::CallResult& result, int count, mxClassID classid);
 
 // The refusal of an input with a dimension that the 32-bit host interface cannot hold.
-constexpr Refusal kTooLarge{"tooLarge", "Array dimensions exceed the 32-bit host interface."};
+using gateway::kTooLarge;
 
 // The refusal of the distance plug-ins' spacing argument (gateway/common/spacing.hpp),
 // in the order of its checks; none for a valid one.
