@@ -5,7 +5,7 @@ function rows = refusal_table(table, name)
 % NAME: a struct array with each row's line number, outputs asked for (a number),
 % inputs (the text), identifier (after 'NAME:') and message. Fails naming every
 % line that is no row of 5 or 6 fields for NAME.
-lines = strsplit(fileread(table), sprintf('\n'));
+lines = strsplit(fileread(table), sprintf('\n'), 'CollapseDelimiters', false);
 rows = struct('line', {}, 'nout', {}, 'inputs', {}, 'identifier', {}, 'message', {});
 problems = {};
 for number = 1:numel(lines)
