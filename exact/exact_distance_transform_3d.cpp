@@ -23,33 +23,33 @@ constexpr auto kFeatures =
 // The transform of BW's elements as T (a signed class as its unsigned twin: only
 // zero matters), with nearest indices of TIndex or none.
 template <class T, class TIndex>
-void transform(const mxArray* input, const std::int64_t* dims, const double* spacing,
+void transform(const void* elements, const std::int64_t* dims, const double* spacing,
                double* distance, TIndex* nearest) {
-    gateway::call_kernel(ExactDistanceTransform<T, TIndex>, gateway::input_elements<T>(input), dims,
+    gateway::call_kernel(ExactDistanceTransform<T, TIndex>, static_cast<const T*>(elements), dims,
                          spacing, distance, nearest);
 }
 
 template <class TIndex>
-void transform_of(mxClassID id, const mxArray* input, const std::int64_t* dims,
+void transform_of(mxClassID id, const void* elements, const std::int64_t* dims,
                   const double* spacing, double* distance, TIndex* nearest) {
     switch (id) {
         case mxLOGICAL_CLASS:
         case mxINT8_CLASS:
         case mxUINT8_CLASS:
-            return transform<std::uint8_t>(input, dims, spacing, distance, nearest);
+            return transform<std::uint8_t>(elements, dims, spacing, distance, nearest);
         case mxINT16_CLASS:
         case mxUINT16_CLASS:
-            return transform<std::uint16_t>(input, dims, spacing, distance, nearest);
+            return transform<std::uint16_t>(elements, dims, spacing, distance, nearest);
         case mxINT32_CLASS:
         case mxUINT32_CLASS:
-            return transform<std::uint32_t>(input, dims, spacing, distance, nearest);
+            return transform<std::uint32_t>(elements, dims, spacing, distance, nearest);
         case mxINT64_CLASS:
         case mxUINT64_CLASS:
-            return transform<std::uint64_t>(input, dims, spacing, distance, nearest);
+            return transform<std::uint64_t>(elements, dims, spacing, distance, nearest);
         case mxSINGLE_CLASS:
-            return transform<float>(input, dims, spacing, distance, nearest);
+            return transform<float>(elements, dims, spacing, distance, nearest);
         default:
-            return transform<double>(input, dims, spacing, distance, nearest);
+            return transform<double>(elements, dims, spacing, distance, nearest);
     }
 }
 
@@ -69,6 +69,9 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         if (nrhs == 2) gateway::spacing_from(prhs[1], spacing);
         const double* step = nrhs == 2 ? spacing : nullptr;
         const mxClassID id = mxGetClassID(input);
+        // Asked for before the outputs are made: Octave may expand BW (a range) to
+        // give them, which the outputs' check for room must see.
+        const void* elements = gateway::input_data(input);
 
         // Indices of 32 bits while every element's index fits them.
         const auto count = static_cast<std::uint64_t>(d[0] * d[1] * d[2]);
@@ -81,12 +84,12 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         gateway::host_outputs_made(plhs, nlhs == 2 ? 2 : 1);
         double* distance = mxGetPr(plhs[0]);
         if (nlhs < 2) {
-            transform_of<std::uint32_t>(id, input, d, step, distance, nullptr);
+            transform_of<std::uint32_t>(id, elements, d, step, distance, nullptr);
         } else if (wide) {
-            transform_of(id, input, d, step, distance,
+            transform_of(id, elements, d, step, distance,
                          static_cast<std::uint64_t*>(mxGetData(plhs[1])));
         } else {
-            transform_of(id, input, d, step, distance,
+            transform_of(id, elements, d, step, distance,
                          static_cast<std::uint32_t*>(mxGetData(plhs[1])));
         }
     });

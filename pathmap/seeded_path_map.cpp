@@ -77,12 +77,12 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
         const std::int64_t seed_x = has_pixels ? index_inside(x, cols) : 0;
         const std::int64_t seed_y = has_pixels ? index_inside(y, rows) : 0;
 
+        const auto* pixels = gateway::input_elements<double>(image);
         plhs[0] = mxCreateNumericArray_700(2, dims, mxINT8_CLASS, mxREAL);
         plhs[1] = mxCreateNumericArray_700(2, dims, mxINT8_CLASS, mxREAL);
         gateway::host_outputs_made(plhs, 2);
         auto* dx = static_cast<std::int8_t*>(mxGetData(plhs[0]));
         auto* dy = static_cast<std::int8_t*>(mxGetData(plhs[1]));
-        const auto* pixels = gateway::input_elements<double>(image);
         gateway::call_kernel(fSeededPathMap, pixels, rows, cols, seed_x, seed_y, radius, dx, dy,
                              kHostScratch);
     });

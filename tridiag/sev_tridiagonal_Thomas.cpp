@@ -21,8 +21,9 @@ constexpr const char* kName = "sev_tridiagonal_Thomas";
 constexpr std::uint64_t kMaxOrder = 0x7fffffff;
 
 // An input known to be a real double array, and its element count. Its elements
-// are asked for (elements) only once every size is checked: a host may expand
-// an input to give them (GNU Octave a range or a diagonal matrix).
+// are asked for (elements) once every size is checked and before the outputs are
+// made: a host may expand an input to give them (GNU Octave a range or a diagonal
+// matrix), which the outputs' check for room (host_outputs_made) must see.
 struct Vector {
     const mxArray* array;
     std::uint64_t count;
@@ -66,6 +67,7 @@ void decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
     const std::uint64_t n = order_of(a);
     const std::uint64_t off = off_diagonal(n);
     if (b.count < off || c.count < off) gateway::fail(messages::kShortDecomposition);
+    const double *pa = elements(a), *pb = elements(b), *pc = elements(c);
 
     constexpr int kFactors = 3;
     const std::uint64_t sizes[kFactors] = {off, n, off};  // l, d, u
@@ -85,8 +87,8 @@ void decompose(int nlhs, mxArray* plhs[], const mxArray* prhs[]) {
         next += sizes[k];
     }
 
-    gateway::call_kernel(sev_tridiagonal_Thomas_decomposition, elements(a), elements(b),
-                         elements(c), factors[0], factors[1], factors[2], n);
+    gateway::call_kernel(sev_tridiagonal_Thomas_decomposition, pa, pb, pc, factors[0], factors[1],
+                         factors[2], n);
 }
 
 // x = sev_tridiagonal_Thomas(l, d, u, f).
@@ -96,10 +98,10 @@ void solve(mxArray* plhs[], const mxArray* prhs[]) {
     const std::uint64_t n = order_of(f);
     const std::uint64_t off = off_diagonal(n);
     if (d.count < n || l.count < off || u.count < off) gateway::fail(messages::kShortSolution);
+    const double *pl = elements(l), *pd = elements(d), *pu = elements(u), *pf = elements(f);
     double* x = column(plhs[0], n);
     gateway::host_outputs_made(plhs, 1);
-    gateway::call_kernel(sev_tridiagonal_Thomas_solution, elements(l), elements(d), elements(u),
-                         elements(f), x, n);
+    gateway::call_kernel(sev_tridiagonal_Thomas_solution, pl, pd, pu, pf, x, n);
 }
 
 }  // namespace

@@ -87,8 +87,8 @@ TEST(ExactHost, RefusalTable) {
 }
 
 // The help text's examples, to the digits that it gives, and the host calls of a
-// call with and without spacing: BW's checks, then the spacing's, then the outputs
-// before the data.
+// call with and without spacing: BW's checks, then the spacing's, then BW's data
+// (which a host may expand) before the outputs, and the outputs' data.
 TEST(ExactHost, HelpExamplesAndTheHostCallsTheyMake) {
     Mask centre(125, 0);
     centre[62] = 1;  // BW(3, 3, 3)
@@ -96,10 +96,10 @@ TEST(ExactHost, HelpExamplesAndTheHostCallsTheyMake) {
     auto r = Call(2, {bw.get()});
     ASSERT_FALSE(r.raised);
     EXPECT_EQ(r.calls,
-              (std::vector<std::string>{
-                  "mxGetClassID", "mxIsComplex", "mxIsSparse", "mxGetNumberOfDimensions_700",
-                  "mxGetDimensions_700", "mxGetClassID", "mxCreateNumericArray_700",
-                  "mxCreateNumericArray_700", "mxGetPr", "mxGetData", "mxGetData"}));
+              (std::vector<std::string>{"mxGetClassID", "mxIsComplex", "mxIsSparse",
+                                        "mxGetNumberOfDimensions_700", "mxGetDimensions_700",
+                                        "mxGetClassID", "mxGetData", "mxCreateNumericArray_700",
+                                        "mxCreateNumericArray_700", "mxGetPr", "mxGetData"}));
     EXPECT_NEAR(testhost::data<double>(r.outputs[0].get())[0], 3.4641, 5e-5);  // D(1,1,1)
     EXPECT_EQ(testhost::data<std::uint32_t>(r.outputs[1].get())[0], 63u);      // IDX(1,1,1)
 
@@ -111,7 +111,7 @@ TEST(ExactHost, HelpExamplesAndTheHostCallsTheyMake) {
                   "mxGetClassID", "mxIsComplex", "mxIsSparse", "mxGetNumberOfDimensions_700",
                   "mxGetDimensions_700", "mxGetClassID", "mxIsComplex", "mxIsSparse",
                   "mxGetNumberOfDimensions_700", "mxGetDimensions_700", "mxGetData", "mxGetClassID",
-                  "mxCreateNumericArray_700", "mxGetPr", "mxGetData"}));
+                  "mxGetData", "mxCreateNumericArray_700", "mxGetPr"}));
     EXPECT_EQ(testhost::data<double>(r.outputs[0].get())[2 + 5 * 2 + 25 * 4], 5.0);  // D(3,3,5)
     EXPECT_EQ(testhost::data<double>(r.outputs[0].get())[0 + 5 * 2 + 25 * 2], 1.0);  // D(1,3,3)
 

@@ -35,7 +35,9 @@ struct PendingError {
 void host_raise(const PendingError& error);
 
 // Called by an entry point once its outputs exist, before it takes anything else
-// (scratch) or calls its kernel. A host that copies the outputs when the call
+// (scratch) or calls its kernel, and after it has asked for its inputs' elements,
+// which a host may expand to give them (GNU Octave a range): the room they take
+// then is taken here already. A host that copies the outputs when the call
 // returns, while they still exist (GNU Octave's MEX interface), refuses the call
 // here (Failure kOutOfMemory) when copies of them all cannot be had now: they
 // could not be had then either, and the work would be lost to the host's own

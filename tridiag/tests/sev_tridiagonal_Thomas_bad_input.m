@@ -94,12 +94,14 @@ function cases = memory_cases ()
 endfunction
 
 ## The solution's scratch y is released before Octave copies x: room for x and y
-## is room for x twice, and the call succeeds in both flavours.
+## is room for x twice, and the call succeeds in both flavours. Ranges take their
+## room as the call expands them, before the outputs' copies are asked for.
 function cases = copy_cases ()
   MB = 2^20;
   column = ones (2^24, 1);
   cases = {
     {column, column, column}, 3, 384 * MB + 160 * MB, mex_copies_output("double");  # l, d, u
+    {column, 1:2^24, 1:2^24}, 3, 640 * MB + 160 * MB, mex_copies_output("double");  # b, c too
     {column, column, column, column}, 1, 256 * MB + 32 * MB, false;  # x and y
   };
 endfunction
