@@ -40,7 +40,9 @@ load_plugins(plugins);
 names = volume_names(volumes);
 places = struct('results', results, 'partial', fullfile(results, '.partial'), ...
                 'claims', fullfile(results, '.claims'), 'failed', fullfile(results, '.failed'));
-cellfun(@make_folder, {results, places.partial, places.claims, places.failed});
+for folder = {results, places.partial, places.claims, places.failed}
+  make_folder(folder{1});
+end
 task = this_task(stops_at);
 failed = {};
 for k = share:shares:numel(names)
