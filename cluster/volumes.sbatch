@@ -8,9 +8,13 @@
 #
 # VOLUMES: a folder of .mat files, each holding one volume, V. RESULTS: the folder
 # (made when missing) that gets a .mat file of the same name for each, holding the
-# fields of analyse_volume(V). With N tasks, task k takes the k-th, (k+N)-th, ...
-# volume by name. A volume whose result exists is skipped, so the same command,
-# submitted again, does only what is missing. Submit from the folder that holds
+# fields of analyse_volume(V) (HDF5: MATLAB's -v7.3, Octave's -hdf5), or else a
+# failure record that check_results.sh reports. With N tasks, task k takes the
+# k-th, (k+N)-th, ... volume by name. A volume whose result exists is skipped, so
+# the same command, submitted again, does only what is missing; so is one that a
+# task of another run holds, so that runs may overlap (run_share.m tells how a
+# claim left by a stopped task expires). Each task's log names each volume when it
+# starts and when it is done or failed. Submit from the folder that holds
 # cluster/ (or set MEX_RECIPE to this folder).
 #
 # Environment (sbatch passes the submitting shell's on):
@@ -40,10 +44,23 @@ fi
 
 # A text as a string literal of both hosts: quotes doubled, in single quotes.
 literal() { printf "'%s'" "${1//\'/\'\'}"; }
+# When Slurm stops this task, in seconds since 1970 (0 if unknown): a claim that
+# the task leaves on a volume expires 5 minutes after. An array task's own job id
+# may also name its whole array, so ask for the task.
+stops_at=0
+job=${SLURM_JOB_ID:-}
+[ -z "${SLURM_ARRAY_TASK_ID:-}" ] || job=${SLURM_ARRAY_JOB_ID}_$SLURM_ARRAY_TASK_ID
+if [ -n "$job" ]; then
+  end=$(timeout 60 squeue -h -j "$job" -o %e 2>/dev/null) || end=
+  case $end in
+    [0-9][0-9][0-9][0-9]-*) stops_at=$(date -d "$end" +%s 2>/dev/null) || stops_at=0 ;;
+  esac
+fi
 recipe=${MEX_RECIPE:-${SLURM_SUBMIT_DIR:-$PWD}/cluster}
-code="addpath($(literal "$recipe")); run_share($(literal "$1"), $(literal "$2"), $share, $shares, $(literal "${MEX_PLUGINS:-}"))"
+code="addpath($(literal "$recipe")); run_share($(literal "$1"), $(literal "$2"), $share, $shares, $(literal "${MEX_PLUGINS:-}"), $stops_at)"
 case ${MEX_HOST:-octave} in
-  octave) exec octave-cli --norc --no-history --eval "$code" ;;
+  # No octave-workspace in the submit folder when Slurm stops the task (SIGTERM).
+  octave) exec octave-cli --norc --no-history --eval "crash_dumps_octave_core(false); $code" ;;
   matlab) exec matlab -batch "$code" ;;
   *) echo "volumes.sbatch: MEX_HOST is '$MEX_HOST': octave or matlab" >&2; exit 2 ;;
 esac

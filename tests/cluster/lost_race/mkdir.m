@@ -1,6 +1,10 @@
-function [ok, message] = mkdir(varargin)
-% What Octave's mkdir returns to the task that loses the race to make a folder:
-% another task made it between the check and the making.
-ok = false;
-message = 'File exists';
+function [ok, message] = mkdir(folder)
+% Octave's mkdir as a task sees it when it loses every race: a folder that is
+% there already was made by another task between the check and the making.
+if isfolder(folder)
+  ok = false;
+  message = 'File exists';
+else
+  [ok, message] = __mkdir__(folder);
+end
 end
