@@ -6,9 +6,9 @@
 #     nothing of the host face, so that a kernel that includes mex.h does not build
 #   add_mex_plugin(<name> KERNEL <kernel> SOURCES <entry.cpp>... [LIBS <libs>...]
 #                  HELP <name>.m CATEGORY <Octave package category>)
-#     builds <name>, its entry point linked with its kernel (a target of add_mex_kernel,
-#     which the shared tests of the folder link too: tests/processors) and any other
-#     libraries, for every host available (cmake/MexHosts.cmake):
+#     builds <name>, its entry point linked with its kernel (a target of add_mex_kernel
+#     declared before it, which the shared tests of the folder link too: tests/processors)
+#     and any other libraries, for every host available (cmake/MexHosts.cmake):
 #       build/matlab/<name>.mexa64  linked against libmx/libmex (a MATLAB installation's
 #                                   with -DMatlab_ROOT_DIR, else the stand-ins of tests/host)
 #       build/octave/<name>.oct     a native Octave function (DEFUN_DLD, generated from the
@@ -178,6 +178,7 @@ function(add_mex_plugin name)
       "declare it with add_mex_kernel(<kernel> <sources>...) and pass KERNEL <kernel> to "
       "add_mex_plugin (${folder}/CMakeLists.txt).")
   endif()
+  _mex_check_kernel(${folder} ${name} ${P_KERNEL})
   get_filename_component(help ${P_HELP} ABSOLUTE)
   list(PREPEND P_LIBS ${P_KERNEL})
   set_property(TARGET mex_plugins APPEND PROPERTY MEX_NAMES ${name})
@@ -255,12 +256,14 @@ function(_mex_check_refusal_rows folder name)
   endforeach()
 endfunction()
 
-# The kernel that the folder's add_mex_plugin names: a target of add_mex_kernel.
+# The kernel that the folder's add_mex_plugin names: a target of add_mex_kernel,
+# declared before it.
 function(_mex_check_kernel folder name kernel)
   if(NOT TARGET ${kernel})
     message(FATAL_ERROR "Plug-in folder '${folder}' (${name}): its add_mex_plugin names "
       "KERNEL ${kernel}, which no target is: declare it in ${folder}/CMakeLists.txt with "
-      "add_mex_kernel(${kernel} <sources>...), or name the kernel it declares.")
+      "add_mex_kernel(${kernel} <sources>...) before add_mex_plugin, or name the kernel "
+      "it declares.")
   endif()
   get_target_property(is_kernel ${kernel} MEX_KERNEL)
   if(NOT is_kernel)
@@ -290,9 +293,9 @@ function(_mex_check_help folder name help)
   file(READ ${help} text)
   string(REGEX REPLACE "[][;]" "," text "${text}")
   string(REPLACE "\n" ";" lines "${text}")
-  set(format "a line '% Errors', then one entry '%   ${name}:<identifier>  \"<message>\"' "
-    "for each error (three or more spaces after the '%'; a message's further lines "
-    "indented so too)")
+  string(CONCAT format "a line '% Errors', then one entry '%   ${name}:<identifier>  "
+    "\"<message>\"' for each error (three or more spaces after the '%'; a message's "
+    "further lines indented so too)")
   set(section OFF)
   set(identifier "")
   set(messages 0)
@@ -337,9 +340,6 @@ function(mex_check_plugin_folder folder)
     _mex_folder_lacks(${folder} "no plug-in" "a plug-in: its CMakeLists.txt calls no add_mex_plugin")
   endif()
   list(GET names ${index} name)
-  get_target_property(kernels mex_plugins MEX_KERNELS)
-  list(GET kernels ${index} kernel)
-  _mex_check_kernel(${folder} ${name} ${kernel})
   set(tests ${PROJECT_SOURCE_DIR}/${folder}/tests)
   set(help ${PROJECT_SOURCE_DIR}/${folder}/${name}.m)
   set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${help})
