@@ -7,11 +7,13 @@
 #   add_host_test(<name> PLUGIN <plugin> SOURCES ...)    the shipped plug-in in the test host,
 #                                                        label "host" (and "windows" under Wine)
 #   add_octave_test(<name> SCRIPT <file.m> [MEX_NAME <mex name>] [LABELS ...]
-#                   [EACH_PLUGIN] [ENVIRONMENT ...])     octave-cli on build/octave (.oct) and, as
+#                   [EACH_PLUGIN [ALONE]] [ENVIRONMENT ...])
+#                                                        octave-cli on build/octave (.oct) and, as
 #                                                        <name>_mex (or MEX_NAME), on build/octave-mex;
 #                                                        label "octave" and any LABELS; EACH_PLUGIN:
 #                                                        one test a plug-in, <folder>_<name>, that
-#                                                        names that plug-in alone to the script
+#                                                        names that plug-in alone to the script;
+#                                                        ALONE: in a folder of its files alone
 #   add_octave_valgrind_test(<name> SCRIPT <file.m> VALGRIND <valgrind> [LABELS ...] [EACH_PLUGIN])
 #                                                        the same on build/octave under valgrind
 #   mex_add_skipped_test(<name> <label> <reason>)        a layer whose tool is missing, reported
@@ -195,6 +197,27 @@ function(_mex_octave_test test dir flavour labels plugins)
     ENVIRONMENT "MEX_OCTAVE_DIR=${dir};MEX_OCTAVE_EXT=.${flavour};${environment};MEX_OCTAVE_TEST_LIB=${PROJECT_SOURCE_DIR}/tests/octave")
 endfunction()
 
+# A folder that holds one plug-in's files of a flavour alone, as links to those in
+# dir (the plug-in and its help file), for a script that takes each plug-in of its
+# folder; dir itself for a test of every plug-in. A link is not what a process maps
+# (tests/octave/plugins_mapped.m): a test that looks there runs in dir.
+function(_mex_octave_folder_alone var folder dir flavour)
+  if(NOT folder)
+    set(${var} ${dir} PARENT_SCOPE)
+    return()
+  endif()
+  get_target_property(names mex_plugins MEX_NAMES)
+  get_target_property(folders mex_plugins MEX_FOLDERS)
+  list(FIND folders ${folder} index)
+  list(GET names ${index} name)
+  set(alone ${CMAKE_BINARY_DIR}/octave-alone/${folder}/${flavour})
+  file(MAKE_DIRECTORY ${alone})
+  foreach(file ${name}.${flavour} ${name}.m)
+    file(CREATE_LINK ${dir}/${file} ${alone}/${file} SYMBOLIC)
+  endforeach()
+  set(${var} ${alone} PARENT_SCOPE)
+endfunction()
+
 # The test names and the plug-in folders of a test of every plug-in (EACH_PLUGIN):
 # <folder>_<name> for each folder; else name alone, of no folder.
 function(_mex_each_plugin names_var folders_var name each)
@@ -227,7 +250,7 @@ endfunction()
 # tests/octave/plugin_names.m reads it), or with EACH_PLUGIN the one plug-in of each
 # test. A script that exits 77 is reported as skipped.
 function(add_octave_test name)
-  cmake_parse_arguments(T "EACH_PLUGIN" "SCRIPT;MEX_NAME" "LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "EACH_PLUGIN;ALONE" "SCRIPT;MEX_NAME" "LABELS;ENVIRONMENT" ${ARGN})
   get_filename_component(script ${T_SCRIPT} ABSOLUTE)
   set(labels octave ${T_LABELS})
   if(NOT MEX_HAVE_OCTAVE)
@@ -242,9 +265,15 @@ function(add_octave_test name)
     if(T_MEX_NAME AND NOT T_EACH_PLUGIN)
       set(mex_test ${T_MEX_NAME})
     endif()
-    _mex_octave_test(${test} ${CMAKE_BINARY_DIR}/octave oct "${labels}" "${folder}"
+    set(alone "")
+    if(T_ALONE)
+      set(alone ${folder})
+    endif()
+    _mex_octave_folder_alone(oct_dir "${alone}" ${CMAKE_BINARY_DIR}/octave oct)
+    _mex_octave_folder_alone(mex_dir "${alone}" ${MEX_OCTAVE_MEX_DIR} mex)
+    _mex_octave_test(${test} ${oct_dir} oct "${labels}" "${folder}"
       ${MEX_OCTAVE_CLI} --norc --no-history --no-window-system ${script})
-    _mex_octave_test(${mex_test} ${MEX_OCTAVE_MEX_DIR} mex "${labels}" "${folder}"
+    _mex_octave_test(${mex_test} ${mex_dir} mex "${labels}" "${folder}"
       ${MEX_OCTAVE_CLI} --norc --no-history --no-window-system ${script})
     if(T_ENVIRONMENT)
       set_property(TEST ${test} ${mex_test} APPEND PROPERTY ENVIRONMENT ${T_ENVIRONMENT})
