@@ -6,10 +6,10 @@
 #                                                        if not, <name> is reported as skipped
 #   add_host_test(<name> PLUGIN <plugin> SOURCES ...)    the shipped plug-in in the test host,
 #                                                        label "host" (and "windows" under Wine)
-#   add_octave_test(<name> SCRIPT <file.m> [MEX_NAME <mex name>] [LABELS ...]
-#                   [EACH_PLUGIN [ALONE]] [ENVIRONMENT ...])
+#   add_octave_test(<name> SCRIPT <file.m> [LABELS ...] [EACH_PLUGIN [ALONE]]
+#                   [ENVIRONMENT ...])
 #                                                        octave-cli on build/octave (.oct) and, as
-#                                                        <name>_mex (or MEX_NAME), on build/octave-mex;
+#                                                        <name>_mex, on build/octave-mex;
 #                                                        label "octave" and any LABELS; EACH_PLUGIN:
 #                                                        one test a plug-in, <folder>_<name>, that
 #                                                        names that plug-in alone to the script;
@@ -167,7 +167,7 @@ endfunction()
 
 # The environment that names the plug-ins to an Octave test (tests/octave/plugin_names.m,
 # plugin_folder.m): those of the build, or with a folder given, that folder's alone.
-function(mex_plugins_environment var)
+function(_mex_plugins_environment var)
   if(ARGC EQUAL 1)
     set(${var} "${MEX_PLUGINS_ENVIRONMENT}" PARENT_SCOPE)
     return()
@@ -186,10 +186,10 @@ endfunction()
 # plugins names (a folder, or "" for every plug-in), run by the command given.
 function(_mex_octave_test test dir flavour labels plugins)
   if(plugins)
-    mex_plugins_environment(environment ${plugins})
+    _mex_plugins_environment(environment ${plugins})
     list(APPEND labels ${plugins})
   else()
-    mex_plugins_environment(environment)
+    _mex_plugins_environment(environment)
     _mex_labels_here(labels ${labels})
   endif()
   add_test(NAME ${test} COMMAND ${ARGN})
@@ -250,7 +250,7 @@ endfunction()
 # tests/octave/plugin_names.m reads it), or with EACH_PLUGIN the one plug-in of each
 # test. A script that exits 77 is reported as skipped.
 function(add_octave_test name)
-  cmake_parse_arguments(T "EACH_PLUGIN;ALONE" "SCRIPT;MEX_NAME" "LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "EACH_PLUGIN;ALONE" "SCRIPT" "LABELS;ENVIRONMENT" ${ARGN})
   get_filename_component(script ${T_SCRIPT} ABSOLUTE)
   set(labels octave ${T_LABELS})
   if(NOT MEX_HAVE_OCTAVE)
@@ -262,9 +262,6 @@ function(add_octave_test name)
   _mex_each_plugin(tests folders ${name} ${T_EACH_PLUGIN})
   foreach(test folder IN ZIP_LISTS tests folders)
     set(mex_test ${test}_mex)
-    if(T_MEX_NAME AND NOT T_EACH_PLUGIN)
-      set(mex_test ${T_MEX_NAME})
-    endif()
     set(alone "")
     if(T_ALONE)
       set(alone ${folder})
