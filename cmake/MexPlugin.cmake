@@ -4,9 +4,11 @@
 #     a plug-in's kernel: a static library of shipped code, its folder on the
 #     include path of whatever links it, the kernels' layer (base/) with it and
 #     nothing of the host face, so that a kernel that includes mex.h does not build
-#   add_mex_plugin(<name> SOURCES <entry.cpp>... [LIBS <kernel libs>...] HELP <name>.m
-#                  CATEGORY <Octave package category>)
-#     builds <name> for every host available (cmake/MexHosts.cmake):
+#   add_mex_plugin(<name> KERNEL <kernel> SOURCES <entry.cpp>... [LIBS <libs>...]
+#                  HELP <name>.m CATEGORY <Octave package category>)
+#     builds <name>, its entry point linked with its kernel (a target of add_mex_kernel
+#     declared before it, which the shared tests of the folder link too: tests/processors)
+#     and any other libraries, for every host available (cmake/MexHosts.cmake):
 #       build/matlab/<name>.mexa64  linked against libmx/libmex (a MATLAB installation's
 #                                   with -DMatlab_ROOT_DIR, else the stand-ins of tests/host)
 #       build/octave/<name>.oct     a native Octave function (DEFUN_DLD, generated from the
@@ -18,9 +20,11 @@
 #     come from cmake/MexPackaging.cmake. Built on Windows, the MATLAB flavour is the
 #     .mexw64; built on macOS, it is a .mexmaca64 (arm64) or .mexmaci64 (x86_64) bundle.
 #   mex_check_plugin_folder(<folder>)
-#     after the folder's add_subdirectory: stops the configure step, naming the folder
-#     and the piece, unless the folder declared one plug-in and holds every piece that
-#     the shared test layers take from it (see the function).
+#     after the folder's add_subdirectory: stops the configure step, naming the folder,
+#     the piece and the fix, unless the folder declared one plug-in with a kernel of
+#     add_mex_kernel, holds every piece that the shared test layers take from it, and
+#     its help file has the summary line, an Errors section that tests/octave/help_errors.m
+#     can read and at least three self-tests (see the function).
 # The kernels and plug-ins link mex_build_options and mex_shipped_options
 # (cmake/MexBuildOptions.cmake).
 #
@@ -28,7 +32,8 @@
 # matlab_plugins their MATLAB flavour, octave_plugins their .oct files, and
 # octave_functions the .oct files' generated DEFUN_DLD sources (what the Octave
 # package ships); mex_plugins' MEX_NAMES and MEX_FOLDERS list
-# their names and folders, in the order of MEX_PLUGIN_FOLDERS (CMakeLists.txt),
+# their names and folders, MEX_KERNELS their kernels' targets, in the order of
+# MEX_PLUGIN_FOLDERS (CMakeLists.txt),
 # for whatever needs the list (the tests, the fuzz targets, the Octave package).
 add_custom_target(mex_plugins)
 add_custom_target(matlab_plugins)
@@ -140,36 +145,45 @@ function(_mex_flavour target name suffix outdir help)
 endfunction()
 
 # The MATLAB flavour's exports, libraries and run path, label "host": an ELF file's
-# (<name>_elf, tests/linux/check_elf.sh), a macOS bundle's (<name>_macho,
+# (<folder>_elf, tests/linux/check_elf.sh), a macOS bundle's (<folder>_macho,
 # tests/macos/check_macho.sh, also its architecture, minimum macOS and signature); the
 # Windows files have tests/windows/check_pe.sh.
-function(_mex_native_plugin_test name)
+function(_mex_native_plugin_test name folder)
   if(APPLE)
-    set(test ${name}_macho)
+    set(test ${folder}_macho)
     set(script tests/macos/check_macho.sh)
     set(tools ${MEX_OTOOL} ${CMAKE_NM})
   else()
-    set(test ${name}_elf)
+    set(test ${folder}_elf)
     set(script tests/linux/check_elf.sh)
     set(tools ${CMAKE_NM} ${CMAKE_READELF})
   endif()
   add_test(NAME ${test}
     COMMAND sh ${PROJECT_SOURCE_DIR}/${script} ${tools} $<TARGET_FILE:${name}_matlab>)
-  set_tests_properties(${test} PROPERTIES LABELS host TIMEOUT 60)
+  set_tests_properties(${test} PROPERTIES LABELS "host;${folder}" TIMEOUT 60)
 endfunction()
 
 function(add_mex_kernel name)
   add_library(${name} STATIC ${ARGN})
+  set_target_properties(${name} PROPERTIES MEX_KERNEL ON)
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC base PRIVATE mex_shipped_options)
 endfunction()
 
 function(add_mex_plugin name)
-  cmake_parse_arguments(P "" "HELP;CATEGORY" "SOURCES;LIBS" ${ARGN})
-  get_filename_component(help ${P_HELP} ABSOLUTE)
+  cmake_parse_arguments(P "" "KERNEL;HELP;CATEGORY" "SOURCES;LIBS" ${ARGN})
   file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT P_KERNEL)
+    message(FATAL_ERROR "Plug-in folder '${folder}' (${name}): add_mex_plugin names no kernel: "
+      "declare it with add_mex_kernel(<kernel> <sources>...) and pass KERNEL <kernel> to "
+      "add_mex_plugin (${folder}/CMakeLists.txt).")
+  endif()
+  _mex_check_kernel(${folder} ${name} ${P_KERNEL})
+  get_filename_component(help ${P_HELP} ABSOLUTE)
+  list(PREPEND P_LIBS ${P_KERNEL})
   set_property(TARGET mex_plugins APPEND PROPERTY MEX_NAMES ${name})
   set_property(TARGET mex_plugins APPEND PROPERTY MEX_FOLDERS ${folder})
+  set_property(TARGET mex_plugins APPEND PROPERTY MEX_KERNELS ${P_KERNEL})
   set_property(TARGET mex_plugins APPEND PROPERTY MEX_CATEGORIES "${P_CATEGORY}")
   add_dependencies(mex_plugins ${name}_matlab)
   add_dependencies(matlab_plugins ${name}_matlab)
@@ -191,10 +205,10 @@ function(add_mex_plugin name)
   endif()
 
   if(NOT WIN32)
-    _mex_native_plugin_test(${name})
+    _mex_native_plugin_test(${name} ${folder})
   endif()
   if(COMMAND _mex_windows_plugin_test)
-    _mex_windows_plugin_test(${name})
+    _mex_windows_plugin_test(${name} ${folder})
   endif()
   if(NOT CMAKE_CROSSCOMPILING)
     mex_register_plugin(${name} SOURCES ${P_SOURCES} LIBS ${P_LIBS} HELP ${help})
@@ -242,6 +256,82 @@ function(_mex_check_refusal_rows folder name)
   endforeach()
 endfunction()
 
+# The kernel that the folder's add_mex_plugin names: a target of add_mex_kernel,
+# declared before it.
+function(_mex_check_kernel folder name kernel)
+  if(NOT TARGET ${kernel})
+    message(FATAL_ERROR "Plug-in folder '${folder}' (${name}): its add_mex_plugin names "
+      "KERNEL ${kernel}, which no target is: declare it in ${folder}/CMakeLists.txt with "
+      "add_mex_kernel(${kernel} <sources>...) before add_mex_plugin, or name the kernel "
+      "it declares.")
+  endif()
+  get_target_property(is_kernel ${kernel} MEX_KERNEL)
+  if(NOT is_kernel)
+    message(FATAL_ERROR "Plug-in folder '${folder}' (${name}): KERNEL ${kernel} is not "
+      "declared by add_mex_kernel, which keeps the host face out of a kernel: declare it "
+      "with add_mex_kernel(${kernel} <sources>...) in ${folder}/CMakeLists.txt.")
+  endif()
+endfunction()
+
+# What the Octave tests read in the help file: its self-tests (the %! blocks that
+# `test <name>` runs, at least three: tests/octave/self_test.m), and its Errors
+# section as tests/octave/help_errors.m reads it: a line "% Errors...", then
+# entries, lines indented by three or more spaces after the "%"; an entry that
+# starts with "<name>:<identifier>" begins that identifier's messages, each in
+# double quotes.
+function(_mex_check_help folder name help)
+  set(where "Plug-in folder '${folder}' (${name}): ${folder}/${name}.m")
+  file(STRINGS ${help} blocks REGEX "^%!(test|xtest|assert|fail|error|warning)")
+  list(LENGTH blocks count)
+  if(count LESS 3)
+    message(FATAL_ERROR "${where} has ${count} self-tests; it needs at least three: "
+      "blocks that start with '%!test', '%!assert' or '%!error id=${name}:<identifier>' at "
+      "the end of the file (tests/octave/self_test.m runs them).")
+  endif()
+  # Its lines as a list: each ';', '[' and ']' first made a ',', which a list reads
+  # as it is and which none of the checks looks for.
+  file(READ ${help} text)
+  string(REGEX REPLACE "[][;]" "," text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  string(CONCAT format "a line '% Errors', then one entry '%   ${name}:<identifier>  "
+    "\"<message>\"' for each error (three or more spaces after the '%'; a message's "
+    "further lines indented so too)")
+  set(section OFF)
+  set(identifier "")
+  set(messages 0)
+  foreach(line IN LISTS lines)
+    if(NOT section)
+      if(line MATCHES "^% Errors")
+        set(section ON)
+      endif()
+      continue()
+    endif()
+    if(NOT line MATCHES "^%   ")
+      if(identifier)
+        break()
+      endif()
+      continue()  # the heading's own lines
+    endif()
+    if(line MATCHES "^%[ \t]+${name}:([A-Za-z0-9_]+)")
+      set(identifier ${CMAKE_MATCH_1})
+    endif()
+    if(line MATCHES "\"[^\"]*\"")
+      if(NOT identifier)
+        message(FATAL_ERROR "${where}: a message of its Errors section comes before any "
+          "identifier: ${line}\nThe section is ${format}.")
+      endif()
+      math(EXPR messages "${messages} + 1")
+    endif()
+  endforeach()
+  if(NOT section)
+    message(FATAL_ERROR "${where} has no Errors section: ${format}.")
+  endif()
+  if(messages EQUAL 0)
+    message(FATAL_ERROR "${where}: its Errors section lists no error with its message; "
+      "the section is ${format}.")
+  endif()
+endfunction()
+
 function(mex_check_plugin_folder folder)
   get_target_property(folders mex_plugins MEX_FOLDERS)
   get_target_property(names mex_plugins MEX_NAMES)
@@ -251,11 +341,14 @@ function(mex_check_plugin_folder folder)
   endif()
   list(GET names ${index} name)
   set(tests ${PROJECT_SOURCE_DIR}/${folder}/tests)
-  mex_help_summary(${name} ${PROJECT_SOURCE_DIR}/${folder}/${name}.m summary)
+  set(help ${PROJECT_SOURCE_DIR}/${folder}/${name}.m)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${help})
+  mex_help_summary(${name} ${help} summary)
   if(NOT summary)
     _mex_folder_lacks(${folder} ${name}
       "a help file whose first line is '% ${name} - <summary>' (${folder}/${name}.m)")
   endif()
+  _mex_check_help(${folder} ${name} ${help})
   _mex_check_refusal_rows(${folder} ${name})
   set(files out_of_memory.cpp ${name}_bad_input.m fuzz.cpp fuzz_seeds.cpp ${name}_suite.m
             ${name}_outputs.m ${name}_long_calls.m kernel_outputs.cpp kernel_outputs.txt

@@ -1,9 +1,10 @@
 # The Windows x86-64 layer of a Linux build: the whole project cross-built with
 # MinGW-w64 as an external project (build/windows-build), its plug-ins in
 # build/windows/<name>.mexw64, and tests in this build's CTest, label "windows":
-#   <plugin>_windows_pe        export table and imports of the .mexw64 (tests/windows/check_pe.sh)
+#   <folder>_windows_pe        export table and imports of the .mexw64 (tests/windows/check_pe.sh)
 #   windows_pe_<case>_refused  that check on a DLL linked wrong (tests/windows/CMakeLists.txt)
 #   <host test>_windows        the host-level test, built for Windows, run under Wine
+# Each test of one plug-in has its folder as a label too.
 # The Wine tests share one prefix, build/wineprefix, created by a setup test.
 
 set(MEX_HAVE_WINDOWS OFF)
@@ -111,8 +112,8 @@ if(MEX_HAVE_WINE)
     ENVIRONMENT "${MEX_WINE_ENVIRONMENT}")
 endif()
 
-function(_mex_windows_plugin_test name)
-  set(test ${name}_windows_pe)
+function(_mex_windows_plugin_test name folder)
+  set(test ${folder}_windows_pe)
   if(NOT MEX_HAVE_WINDOWS)
     mex_add_skipped_test(${test} windows "MinGW-w64 not found")
     return()
@@ -120,7 +121,7 @@ function(_mex_windows_plugin_test name)
   add_test(NAME ${test}
     COMMAND sh ${PROJECT_SOURCE_DIR}/tests/windows/check_pe.sh
             $<TARGET_FILE:mex_pe_table> ${MEX_WINDOWS_DIR}/${name}.mexw64)
-  set_tests_properties(${test} PROPERTIES LABELS windows TIMEOUT 60)
+  set_tests_properties(${test} PROPERTIES LABELS "windows;${folder}" TIMEOUT 60)
 endfunction()
 
 function(_mex_windows_host_test name)

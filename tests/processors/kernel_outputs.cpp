@@ -2,12 +2,14 @@
 // compared bit for bit with what they are on x86-64: a processor, a compiler or a
 // flag that changes one rounding, one heap order or one step changes a hash here.
 //   <folder>_kernel_outputs EXPECTED DUMPS [REFERENCE]
+//   <folder>_kernel_outputs --write EXPECTED DUMPS
 // EXPECTED   lines "<kernel> <hash>": the FNV-1a hashes of the x86-64 outputs
 // DUMPS      a folder that this run writes <kernel>.txt into, an element a line (its
 //            bits in hexadecimal, so that the file is the same on every byte order)
 // REFERENCE  the DUMPS folder of an x86-64 run: with it, a kernel whose hash differs
 //            is reported with its first differing element
-// Exits 1 when a hash differs.
+// Exits 1 when a hash differs. With --write, EXPECTED is written instead: this run's
+// hashes, the x86-64 ones when run there (target <folder>_kernel_outputs_update).
 #include "kernel_outputs.hpp"
 
 #include <cinttypes>
@@ -76,11 +78,25 @@ void ReportFirstDifference(const Output& out, const std::string& reference) {
                 reference.c_str());
 }
 
+int Write(const char* path, const char* dumps) {
+    std::ofstream file(path);
+    for (const Output& out : processors::KernelOutputs()) {
+        Dump(out, dumps);
+        file << out.kernel << ' ' << Hex(Fnv1a(out.elements)) << '\n';
+        std::printf("%s %s: %zu elements, hash written to %s\n", MEX_PROCESSOR, out.kernel,
+                    out.elements.size(), path);
+    }
+    return file.good() ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--write") return Write(argv[2], argv[3]);
     if (argc < 3 || argc > 4) {
-        std::fprintf(stderr, "usage: <folder>_kernel_outputs EXPECTED DUMPS [REFERENCE]\n");
+        std::fprintf(stderr,
+                     "usage: <folder>_kernel_outputs EXPECTED DUMPS [REFERENCE]\n"
+                     "       <folder>_kernel_outputs --write EXPECTED DUMPS\n");
         return 2;
     }
     const std::map<std::string, std::string> expected = ReadExpected(argv[1]);
