@@ -43,6 +43,15 @@
 % error, 2 to 8 % on average (up to 31 % when half the voxels are sources) and
 % at most about 42 %, next to sources.
 %
+% What the march is: a voxel's distance comes from the neighbours made final
+% before it, and of equal distances the queue's order decides which is final
+% first. So a mirrored or permuted volume can give a map that is not the mirror
+% of the first one's (mirrored voxels up to about 11 % apart). With unequal
+% spacings D is neither monotone in the spacing (a larger spacing along one axis
+% can give a smaller distance) nor exactly proportional to it (k * spacing need
+% not give k * D), and spacings one rounding from equal can give results several
+% per cent off the equal spacings' ones.
+%
 % Any arrangement of sources works, however dense. Memory: besides D
 % (8 bytes per voxel), a call takes 1 byte per voxel for the state of each
 % voxel and 16 bytes per entry of the march's queue. The queue grows by
