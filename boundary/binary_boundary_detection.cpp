@@ -126,6 +126,7 @@ template <class Poll>
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-identifier-naming): a name the callers fix
 bool BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t height, std::int32_t width,
                              std::int32_t depth, std::int32_t label, std::uint8_t* mask,
                              base::InterruptQuery interrupt) {

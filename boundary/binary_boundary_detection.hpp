@@ -17,6 +17,7 @@
 //   interrupt: asked now and then (null: never); when it says stop, the scan returns
 //           false at once, leaving the marks made so far.
 // Returns true when every voxel has been examined.
+// NOLINTNEXTLINE(readability-identifier-naming): a name the callers fix
 bool BinaryBoundaryDetection(const std::uint8_t* volume, std::int32_t height, std::int32_t width,
                              std::int32_t depth, std::int32_t label, std::uint8_t* mask,
                              base::InterruptQuery interrupt = nullptr);

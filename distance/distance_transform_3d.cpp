@@ -355,6 +355,7 @@ Frame frame_of(const double* spacing) {
 }  // namespace
 
 template <class TVoxel, class TDistance>
+// NOLINTNEXTLINE(readability-identifier-naming): a name the callers fix
 bool DistanceTransform3DSpaced(const TVoxel* volume, TDistance* distance, const int* dims,
                                const TDistance* spacing, base::InterruptQuery interrupt) {
     const std::int64_t d0 = dims[0], d1 = dims[1], d2 = dims[2];
@@ -371,6 +372,7 @@ bool DistanceTransform3DSpaced(const TVoxel* volume, TDistance* distance, const 
 }
 
 template <class TVoxel, class TDistance>
+// NOLINTNEXTLINE(readability-identifier-naming): a name the callers fix
 bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
                          base::InterruptQuery interrupt) {
     return DistanceTransform3DSpaced<TVoxel, TDistance>(volume, distance, dims, nullptr, interrupt);

@@ -30,6 +30,7 @@
 // are advised to be huge pages before the first write; that changes no value in it.
 // Instantiated for unsigned char voxels and double distances only.
 template <class TVoxel, class TDistance>
+// NOLINTNEXTLINE(readability-identifier-naming): a name the callers fix
 bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* dims,
                          base::InterruptQuery interrupt = nullptr);
 
@@ -49,6 +50,7 @@ bool DistanceTransform3D(const TVoxel* volume, TDistance* distance, const int* d
 // leave such values).
 // A null spacing is 1 on every axis.
 template <class TVoxel, class TDistance>
+// NOLINTNEXTLINE(readability-identifier-naming): a name the callers fix
 bool DistanceTransform3DSpaced(const TVoxel* volume, TDistance* distance, const int* dims,
                                const TDistance* spacing, base::InterruptQuery interrupt = nullptr);
 

@@ -630,6 +630,7 @@ double rounded_square_root(std::uint64_t n) {
 }
 
 template <class TElement, class TIndex>
+// NOLINTNEXTLINE(readability-identifier-naming): a name the callers fix
 bool ExactDistanceTransform(const TElement* volume, const std::int64_t* dims, const double* spacing,
                             double* distance, TIndex* nearest, base::InterruptQuery interrupt) {
     const Index d[3] = {dims[0], dims[1], dims[2]};

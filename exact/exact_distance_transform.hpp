@@ -44,6 +44,7 @@
 // Instantiated for TElement uint8_t, uint16_t, uint32_t, uint64_t, float and double,
 // and TIndex uint32_t (for fewer than 2^32 elements) and uint64_t.
 template <class TElement, class TIndex>
+// NOLINTNEXTLINE(readability-identifier-naming): a name the callers fix
 bool ExactDistanceTransform(const TElement* volume, const std::int64_t* dims, const double* spacing,
                             double* distance, TIndex* nearest,
                             base::InterruptQuery interrupt = nullptr);

@@ -364,6 +364,7 @@ private:
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-identifier-naming): a name the callers fix
 bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seed_x,
                     std::int64_t seed_y, double radius, std::int8_t* dx, std::int8_t* dy,
                     const base::ScratchAllocator& scratch, base::InterruptQuery interrupt) {

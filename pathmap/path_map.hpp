@@ -44,6 +44,7 @@ std::int64_t expansion_limit(double radius, std::int64_t pixels);
 //   interrupt: asked now and then (null: never); when it says stop, the propagation
 //           releases its scratch and returns false, leaving the steps written so far.
 // Returns true when the propagation is complete.
+// NOLINTNEXTLINE(readability-identifier-naming): a name the callers fix
 bool fSeededPathMap(const double* image, std::int64_t rows, std::int64_t cols, std::int64_t seed_x,
                     std::int64_t seed_y, double radius, std::int8_t* dx, std::int8_t* dy,
                     const base::ScratchAllocator& scratch,

@@ -29,23 +29,23 @@ const int* image_dimensions(const mxArray* image) {
 
 // x, y and r: the first element of a real, numeric, full array that is not empty,
 // refused with the identifier of its messages.
-constexpr gateway::InputRule NumberRule(const gateway::Failure& notNumeric,
-                                        const gateway::Failure& complex,
-                                        const gateway::Failure& sparse,
-                                        const gateway::Failure& empty) {
-    return gateway::InputRule(notNumeric.mnemonic)
-        .of_classes(gateway::kNumericClasses, notNumeric.message)
+constexpr gateway::InputRule number_rule(const gateway::Failure& not_numeric,
+                                         const gateway::Failure& complex,
+                                         const gateway::Failure& sparse,
+                                         const gateway::Failure& empty) {
+    return gateway::InputRule(not_numeric.mnemonic)
+        .of_classes(gateway::kNumericClasses, not_numeric.message)
         .real(complex.message)
         .full(sparse.message)
         .not_empty(empty.message);
 }
 
 constexpr auto kX =
-    NumberRule(messages::kXNotNumeric, messages::kXComplex, messages::kXSparse, messages::kXEmpty);
+    number_rule(messages::kXNotNumeric, messages::kXComplex, messages::kXSparse, messages::kXEmpty);
 constexpr auto kY =
-    NumberRule(messages::kYNotNumeric, messages::kYComplex, messages::kYSparse, messages::kYEmpty);
-constexpr auto kRadius = NumberRule(messages::kRadiusNotNumeric, messages::kRadiusComplex,
-                                    messages::kRadiusSparse, messages::kRadiusEmpty);
+    number_rule(messages::kYNotNumeric, messages::kYComplex, messages::kYSparse, messages::kYEmpty);
+constexpr auto kRadius = number_rule(messages::kRadiusNotNumeric, messages::kRadiusComplex,
+                                     messages::kRadiusSparse, messages::kRadiusEmpty);
 
 // A coordinate counted from 1, truncated toward zero, as an index from 0; refuses one
 // that names no pixel of a side of `size` pixels (NaN included).

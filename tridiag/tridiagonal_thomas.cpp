@@ -61,6 +61,7 @@ template <class Poll>
 
 }  // namespace
 
+// NOLINTNEXTLINE(readability-identifier-naming): a name the callers fix
 bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, const double* c,
                                           double* l, double* d, double* u, std::uint64_t n,
                                           base::InterruptQuery interrupt) {
@@ -70,6 +71,7 @@ bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, cons
         interrupt, kPollPeriod, [&](auto poll) { return decompose(a, b, c, l, d, u, n, poll); });
 }
 
+// NOLINTNEXTLINE(readability-identifier-naming): a name the callers fix
 bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
                                      const double* f, double* x, std::uint64_t n,
                                      base::InterruptQuery interrupt) {

@@ -23,6 +23,7 @@
 //   l: n - 1 doubles; on exit the multipliers L(k+1, k).
 //   d: n doubles; on exit the pivots U(k, k).
 //   u: n - 1 doubles; on exit U(k, k+1), a copy of b.
+// NOLINTNEXTLINE(readability-identifier-naming): a name the callers fix
 bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, const double* c,
                                           double* l, double* d, double* u, std::uint64_t n,
                                           base::InterruptQuery interrupt = nullptr);
@@ -34,6 +35,7 @@ bool sev_tridiagonal_Thomas_decomposition(const double* a, const double* b, cons
 //   u: n - 1 doubles, upper diagonal of U; read only.
 //   f: n doubles, right-hand side; read only.
 //   x: n doubles; on exit the solution (the forward substitution's values on the way).
+// NOLINTNEXTLINE(readability-identifier-naming): a name the callers fix
 bool sev_tridiagonal_Thomas_solution(const double* l, const double* d, const double* u,
                                      const double* f, double* x, std::uint64_t n,
                                      base::InterruptQuery interrupt = nullptr);
