@@ -231,10 +231,11 @@ endfunction()
 
 function(_mex_folder_lacks folder name piece)
   message(FATAL_ERROR "Plug-in folder '${folder}' (${name}) lacks ${piece}. Every plug-in "
-    "folder holds its help file, its refused calls, its out-of-memory scenarios, its "
-    "bad-input model, its fuzz target and seeds, its MATLAB suite, its outputs for the "
-    "lifetime test, its long calls for the stray-interrupt-flag test and its kernel's "
-    "outputs and unaddressable sizes for the processors checks (DEVELOPING.md, Layout).")
+    "folder holds its help file, its messages header, its refused calls, its out-of-memory "
+    "scenarios, its bad-input model, its fuzz target and seeds, its MATLAB suite, its "
+    "outputs for the lifetime test, its long calls for the stray-interrupt-flag test and "
+    "its kernel's outputs and unaddressable sizes for the processors checks (DEVELOPING.md, "
+    "Layout).")
 endfunction()
 
 # The rows of a table of refused calls, each of which must name the plug-in.
@@ -350,6 +351,10 @@ function(mex_check_plugin_folder folder)
   endif()
   _mex_check_help(${folder} ${name} ${help})
   _mex_check_refusal_rows(${folder} ${name})
+  if(NOT EXISTS ${PROJECT_SOURCE_DIR}/${folder}/${name}_messages.hpp)
+    _mex_folder_lacks(${folder} ${name} "a messages header, its refusals as gateway::Failure \
+constants that the entry point raises (${folder}/${name}_messages.hpp)")
+  endif()
   set(files out_of_memory.cpp ${name}_bad_input.m fuzz.cpp fuzz_seeds.cpp ${name}_suite.m
             ${name}_outputs.m ${name}_long_calls.m kernel_outputs.cpp kernel_outputs.txt
             unaddressable_sizes.cpp)
