@@ -24,11 +24,11 @@ while IFS='|' read -r edit expected; do
     failures=$((failures + 1))
   fi
 done <<'PLANTED'
-0,/^    runs-on: /s//    runs_on: /|jobs/linux: 'runs-on' is a required property
+0,/^    runs-on: /s//    runs_on: /|jobs/tests: 'runs-on' is a required property
 s/^permissions:/permission:/|(top): Additional properties are not allowed ('permission' was unexpected)
 s/^  contents: read/  contents: readable/|permissions: {'contents': 'readable'} is not of type 'string'
 s/^  workflow_dispatch:/  workflow_dispatched:/|on: 
-0,/      - uses: actions\/checkout@v4/s//      - use: actions\/checkout@v4/|jobs/linux: 
+0,/      - uses: actions\/checkout@v7/s//      - use: actions\/checkout@v7/|jobs/tests: 
 PLANTED
 [ "$failures" -eq 0 ] && echo "ok: $workflow passes, $planted planted faults refused, each named"
 exit "$failures"
