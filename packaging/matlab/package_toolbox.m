@@ -27,16 +27,28 @@ options.Summary = ['Compiled plug-ins: boundary voxels of a 3-D volume, 3-D dist
                    'transforms (fast marching and exact Euclidean), least-cost paths over a ' ...
                    '2-D cost image, tridiagonal solves.'];
 options.MinimumMatlabRelease = 'R2021a';
-options.SupportedPlatforms.Win64 = true;
-options.SupportedPlatforms.Glnxa64 = true;
-options.SupportedPlatforms.Maci64 = true;
-options.SupportedPlatforms.MacARM64 = true;
-options.SupportedPlatforms.MatlabOnline = false;
+options.SupportedPlatforms = native_platforms(options.SupportedPlatforms);
 options.ToolboxMatlabPath = {folder};
 file = fullfile(out, ['mexplugins-' version '.mltbx']);
 options.OutputFile = file;
 matlab.addons.toolbox.packageToolbox(options);
 fprintf('package_toolbox: %s (version %s)\n', file, version);
+end
+
+% SUPPORTED, the options' own SupportedPlatforms (a struct of logical fields, one
+% per platform: Win64, Glnxa64, Maci64, Apple silicon's, MatlabOnline; see
+% https://www.mathworks.com/help/matlab/ref/matlab.addons.toolbox.toolboxoptions.html),
+% with every desktop platform supported (the release has a plug-in file for each)
+% and MATLAB Online not. The names are the struct's own, as MATLAB made it, so that
+% a misspelt one (Apple silicon's is Macarm64) cannot add a field that nothing reads.
+function supported = native_platforms(supported)
+names = fieldnames(supported);
+assert(all(ismember({'Win64', 'Glnxa64', 'Maci64', 'MatlabOnline'}, names)) && ...
+       any(strcmpi(names, 'macarm64')), ...
+       'package_toolbox: SupportedPlatforms has the fields %s', strjoin(names', ', '));
+for i = 1:numel(names)
+  supported.(names{i}) = ~strcmp(names{i}, 'MatlabOnline');
+end
 end
 
 % The version that the line '% Version X.Y.Z (date)' of a Contents.m states.
