@@ -110,17 +110,10 @@ function(mex_install_summary)
 endfunction()
 
 # The sources of the .oct flavour's host layer, relative to the source tree, as
-# its target lists them (gateway/CMakeLists.txt).
+# gateway/CMakeLists.txt lists them.
 function(_mex_octave_host_sources out)
-  get_target_property(sources gateway_octave_oct SOURCES)
-  get_target_property(dir gateway_octave_oct SOURCE_DIR)
-  set(relative)
-  foreach(src ${sources})
-    get_filename_component(src ${src} ABSOLUTE BASE_DIR ${dir})
-    file(RELATIVE_PATH src ${PROJECT_SOURCE_DIR} ${src})
-    list(APPEND relative ${src})
-  endforeach()
-  set(${out} ${relative} PARENT_SCOPE)
+  get_property(sources GLOBAL PROPERTY MEX_OCTAVE_OCT_SOURCES)
+  set(${out} ${sources} PARENT_SCOPE)
 endfunction()
 
 # Writes the package's src/Makefile: one mkoctfile rule per plug-in, building its
@@ -251,8 +244,16 @@ function(_mex_package_text)
   set(MEX_PACKAGE_CATEGORIES "${categories}" PARENT_SCOPE)
 endfunction()
 
+# The Octave package, and where Octave is found its install tests.
 function(mex_add_octave_package)
-  # cmake --install into a temporary prefix, then the plug-ins from that one folder.
+  if(MEX_HAVE_OCTAVE)
+    _mex_add_install_tests()
+  endif()
+  _mex_add_package()
+endfunction()
+
+# cmake --install into a temporary prefix, then the plug-ins from that one folder.
+function(_mex_add_install_tests)
   set(prefix ${CMAKE_BINARY_DIR}/install-test)
   add_test(NAME install_test
     COMMAND sh -c "rm -rf \"$1\" && \"$2\" --install \"$3\" --prefix \"$1\" >/dev/null && exec \"$4\" --norc --no-history --no-window-system \"$5\""
@@ -268,7 +269,11 @@ function(mex_add_octave_package)
     COMMAND sh ${PROJECT_SOURCE_DIR}/tests/octave/partial_install.sh ${CMAKE_COMMAND}
             ${PROJECT_SOURCE_DIR} ${first} ${last})
   set_tests_properties(partial_install_test PROPERTIES LABELS octave TIMEOUT 300)
+endfunction()
 
+# The package's tarball, made without Octave (a Mac that builds the MATLAB flavour
+# alone makes the release too); its tests need Octave.
+function(_mex_add_package)
   # The package's tarball is written as the release writes its archives, so that
   # it is the release's own, byte for byte (tools/package_tarball.py).
   find_package(Python3 COMPONENTS Interpreter QUIET)
@@ -351,6 +356,9 @@ function(mex_add_octave_package)
   # The generated DEFUN_DLD files, not the .oct files built from them.
   add_dependencies(octave_package octave_functions)
 
+  if(NOT MEX_HAVE_OCTAVE)
+    return()
+  endif()
   # Installs the package into a temporary package prefix and calls each plug-in.
   add_test(NAME octave_package_test
     COMMAND ${MEX_OCTAVE_CLI} --norc --no-history --no-window-system

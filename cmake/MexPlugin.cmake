@@ -100,14 +100,9 @@ endfunction()
 # (gateway/octave_oct/octFunction.map; elsewhere than ELF, by visibility alone).
 function(mex_add_octave_function name help outdir)
   set(defun ${CMAKE_CURRENT_BINARY_DIR}/${name}_oct.cc)
-  add_custom_command(OUTPUT ${defun}
-    COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DHELP=${help} -DOUTPUT=${defun}
-            -P ${PROJECT_SOURCE_DIR}/cmake/MexOctaveFunction.cmake
-    DEPENDS ${help} ${PROJECT_SOURCE_DIR}/cmake/MexOctaveFunction.cmake VERBATIM)
-  # The generated source alone, for the package; the .oct waits for it, so that the
-  # two targets never generate it at once.
-  add_custom_target(${name}_defun DEPENDS ${defun})
-  add_dependencies(octave_functions ${name}_defun)
+  if(NOT TARGET ${name}_defun)  # a plug-in's is there already (add_mex_plugin)
+    _mex_octave_defun(${name} ${help})
+  endif()
   add_library(${name}_oct MODULE ${defun} ${ARGN})
   add_dependencies(${name}_oct ${name}_defun)
   target_link_libraries(${name}_oct PRIVATE gateway_octave_oct mex_shipped_options)
@@ -120,6 +115,19 @@ function(mex_add_octave_function name help outdir)
   add_custom_command(TARGET ${name}_oct POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${help} $<TARGET_FILE_DIR:${name}_oct>/
     VERBATIM)
+endfunction()
+
+# The DEFUN_DLD of the .oct flavour, generated from the help file into
+# <name>_oct.cc, with or without Octave here: the Octave package ships it. The .oct
+# waits for target <name>_defun, so that the two never generate it at once.
+function(_mex_octave_defun name help)
+  set(defun ${CMAKE_CURRENT_BINARY_DIR}/${name}_oct.cc)
+  add_custom_command(OUTPUT ${defun}
+    COMMAND ${CMAKE_COMMAND} -DNAME=${name} -DHELP=${help} -DOUTPUT=${defun}
+            -P ${PROJECT_SOURCE_DIR}/cmake/MexOctaveFunction.cmake
+    DEPENDS ${help} ${PROJECT_SOURCE_DIR}/cmake/MexOctaveFunction.cmake VERBATIM)
+  add_custom_target(${name}_defun DEPENDS ${defun})
+  add_dependencies(octave_functions ${name}_defun)
 endfunction()
 
 function(_mex_flavour target name suffix outdir help)
@@ -192,6 +200,7 @@ function(add_mex_plugin name)
   target_link_libraries(${name}_matlab PRIVATE ${P_LIBS} gateway_matlab ${MEX_MATLAB_LIBS})
   _mex_flavour(${name}_matlab ${name} ${MEX_MATLAB_SUFFIX} ${MEX_MATLAB_OUTPUT_DIR} ${help})
 
+  _mex_octave_defun(${name} ${help})
   if(MEX_HAVE_OCTAVE)
     add_library(${name}_octave MODULE ${P_SOURCES})
     target_link_libraries(${name}_octave PRIVATE ${P_LIBS} gateway_octave_mex)
