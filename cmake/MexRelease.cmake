@@ -19,8 +19,8 @@ set(MEX_RELEASE_URL_BASE "" CACHE STRING
 # What the release ships, and only that, is built for it: the MATLAB flavour, the
 # Octave package's sources, the .mexw64 files (no test program).
 function(mex_add_release)
-  if(NOT TARGET octave_package)
-    return()  # no Python 3 (mex_add_octave_package said so)
+  if(TARGET release)
+    return()  # no Python 3: mex_add_octave_package made it say so
   endif()
   find_package(Python3 COMPONENTS Interpreter REQUIRED)
   set(url_base "${MEX_RELEASE_URL_BASE}")
