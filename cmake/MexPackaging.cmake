@@ -244,6 +244,18 @@ function(_mex_package_text)
   set(MEX_PACKAGE_CATEGORIES "${categories}" PARENT_SCOPE)
 endfunction()
 
+# A target that the build cannot make without WHAT, which NEED installs (a build
+# configured before it was there, as `make demo` configures): asked for, it fails
+# with one line that says what to install, not make's "No rule to make target".
+function(_mex_unavailable_target target what need)
+  mex_install_hint(hint ${need})
+  add_custom_target(${target}
+    COMMAND ${CMAKE_COMMAND} -E echo
+            "${target}: ${what} was not found when ${CMAKE_BINARY_DIR} was configured; ${hint}, then run cmake -S ${PROJECT_SOURCE_DIR} -B ${CMAKE_BINARY_DIR}"
+    COMMAND ${CMAKE_COMMAND} -E false
+    VERBATIM)
+endfunction()
+
 # The Octave package, and where Octave is found its install tests.
 function(mex_add_octave_package)
   if(MEX_HAVE_OCTAVE)
@@ -279,6 +291,8 @@ function(_mex_add_package)
   find_package(Python3 COMPONENTS Interpreter QUIET)
   if(NOT Python3_FOUND)
     mex_missing("Python 3" release "The Octave package and the release are not made.")
+    _mex_unavailable_target(octave_package "Python 3" release)
+    _mex_unavailable_target(release "Python 3" release)
     return()
   endif()
   get_target_property(plugins mex_plugins MEX_NAMES)

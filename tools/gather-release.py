@@ -44,6 +44,10 @@ def sha256(path):
         return hashlib.sha256(f.read()).hexdigest()
 
 
+# tools/release.py writes the index entry only when both settings are given.
+INDEX_HINT = {f"{PACKAGE}.yaml": "; the release job needs -DMEX_REPOSITORY_URL and -DMEX_CONTACT"}
+
+
 def expected_files(version, with_toolbox):
     names = {f"{PACKAGE}-{version}-matlab-{p}.zip" for p in PLATFORMS}
     names |= {f"{PACKAGE}-{version}.tar.gz", f"{PACKAGE}.yaml"}
@@ -133,7 +137,7 @@ def main():
     files = delivered(args.artifacts, problems)
     wanted = expected_files(version, args.with_toolbox)
     for name in sorted(wanted - set(files)):
-        problems.append(f"{name}: missing (no job delivered it)")
+        problems.append(f"{name}: missing (no job delivered it)" + INDEX_HINT.get(name, ""))
     for name in sorted(set(files) - wanted):
         problems.append(f"{name}: not a file of release {version} ({files[name]})")
     if not problems and args.download_url:

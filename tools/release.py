@@ -4,6 +4,7 @@ Octave package, the package index's entry and SHA256SUMS.
 
     tools/release.py --build BUILD --out OUT --version V --date YYYY-MM-DD
                      --source SRC --octave-min V --url-base=[URL] --repository=[URL]
+                     --contact=[ADDRESS]
                      --matlab-suffix .mexa64|.mexmaca64|.mexmaci64 [--macos-min V]
                      [--pe-table PROGRAM]
 
@@ -12,7 +13,9 @@ entries sorted, each stamped with one time (SOURCE_DATE_EPOCH, else the date of 
 last commit), owner 0, modes 0644 and 0755 (folders), gzip without a name or time.
 The Octave package is the build's own tarball (target octave_package,
 tools/package_tarball.py), copied. A link whose address the build
-does not set (an empty --repository or --url-base) is left out.
+does not set (an empty --repository or --url-base) is left out. The package index's
+entry needs the repository and a maintainer's contact: without either, the release
+has no entry, and says which setting gives it.
 """
 import argparse
 import hashlib
@@ -135,22 +138,28 @@ def matlab_zip(args, platform, suffix, folder, system_line):
     return path
 
 
+def missing_index_settings(args):
+    """The build's settings that the index entry needs and that are empty."""
+    return [option for option, value in (("MEX_REPOSITORY_URL", args.repository),
+                                         ("MEX_CONTACT", args.contact)) if not value]
+
+
 def index_entry(args, tarball):
     """The package index's entry for this release (its file is <name>.md there);
-    without a repository it has no links, without a download address no url."""
+    without a download address it has no url."""
     repo = args.repository.rstrip("/")
     links = [("far fa-copyright", "BSD-3-Clause", f"{repo}/blob/main/LICENSE"),
              ("fas fa-rss", "news", f"{repo}/blob/main/NEWS"),
              ("fas fa-code-branch", "repository", f"{repo}/"),
              ("fas fa-book", "package documentation", f"{repo}/blob/main/README.md"),
-             ("fas fa-bug", "report a problem", f"{repo}/issues")] if repo else []
+             ("fas fa-bug", "report a problem", f"{repo}/issues")]
     lines = ["---", 'layout: "package"', f'permalink: "{PACKAGE}/"', "description: >-"]
     lines += textwrap.wrap(package_description(args), 78, initial_indent="  ",
                            subsequent_indent="  ", break_on_hyphens=False)
-    lines += ['icon: ""', "links:" if links else "links: []"]
+    lines += ['icon: ""', "links:"]
     for icon, label, link in links:
         lines += [f'- icon: "{icon}"', f'  label: "{label}"', f'  url: "{link}"']
-    lines += ["maintainers:", '- name: "The mexplugins developers"', "  contact:",
+    lines += ["maintainers:", '- name: "The mexplugins developers"', f'  contact: "{args.contact}"',
               "versions:", f'- id: "{args.version}"', f'  date: "{args.date}"',
               f'  sha256: "{sha256(tarball)}"']
     if args.url_base:
@@ -179,7 +188,7 @@ def release_epoch(args):
 def main():
     parser = argparse.ArgumentParser()
     for option in ("build", "source", "out", "version", "date", "octave-min", "url-base",
-                   "repository", "matlab-suffix", "macos-min", "pe-table"):
+                   "repository", "contact", "matlab-suffix", "macos-min", "pe-table"):
         parser.add_argument("--" + option, required=option not in ("macos-min", "pe-table"))
     args = parser.parse_args()
     # A build folder configured before these links were left unset by default may
@@ -210,7 +219,13 @@ def main():
     tarball = os.path.join(args.out, f"{PACKAGE}-{args.version}.tar.gz")
     shutil.copyfile(os.path.join(args.build, os.path.basename(tarball)), tarball)
     made.append(tarball)
-    made.append(index_entry(args, tarball))
+    missing = missing_index_settings(args)
+    if missing:
+        print("release: no mexplugins.yaml (the entry for Octave's package index), which "
+              "needs the repository and a contact: set "
+              + " and ".join(f"-D{option}=..." for option in missing))
+    else:
+        made.append(index_entry(args, tarball))
 
     sums = "".join(f"{sha256(p)}  {os.path.basename(p)}\n" for p in sorted(made))
     with open(os.path.join(args.out, "SHA256SUMS"), "w") as f:

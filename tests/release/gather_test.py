@@ -6,7 +6,8 @@ SHA256SUMS with it) and the maca64 and maci64 archives that release_macos_archiv
 keeps in MACOS/release-<platform>/. It must write every file and a SHA256SUMS over
 all of them, unpack the toolbox's folder with each plug-in for the four platforms,
 and refuse a missing archive, an extra file, a file delivered twice, a file that its
-job's SHA256SUMS contradicts, a missing toolbox, a tag of another version and an
+job's SHA256SUMS contradicts, a missing index entry (saying which settings give
+it), a missing toolbox, a tag of another version and an
 index entry that links the tarball elsewhere.
 """
 import hashlib
@@ -92,6 +93,8 @@ with tempfile.TemporaryDirectory() as work:
         ("a file changed after its job's SHA256SUMS",
          lambda a: open(os.path.join(a, "release", "mexplugins.yaml"), "a").write("\n"),
          "mexplugins.yaml: not the checksum", []),
+        ("the index entry missing", lambda a: os.remove(os.path.join(a, "release", "mexplugins.yaml")),
+         "mexplugins.yaml: missing (no job delivered it); the release job needs -DMEX_REPOSITORY_URL", []),
         ("the toolbox missing", lambda a: None, f"mexplugins-{version}.mltbx: missing", ["--with-toolbox"]),
         ("a tag of another version", lambda a: None, "is not v" + version, ["--tag", "v0.0.0-other"]),
         ("an index entry that links elsewhere", lambda a: None, "mexplugins.yaml: its link",

@@ -4,7 +4,9 @@ tools/release.py on the build folder that a Mac makes (no Mac here: a folder lai
 as one, its plug-ins stand-in bytes, its help files and listings those of BUILD),
 for each of the two architectures: the archive is named for MATLAB's platform, holds
 that platform's plug-ins with their help files, and its README.txt names the oldest
-macOS and the chip. Each archive is kept in KEEP/release-<platform>/, as the macOS
+macOS and the chip. The index entry is written when the repository and a contact
+are given; without either, release.py says which setting to give and writes none.
+Each archive is kept in KEEP/release-<platform>/, as the macOS
 jobs of the CI deliver it, for the gathering test (gather_test.py).
 """
 import os
@@ -17,8 +19,15 @@ import zipfile
 release_py, source, plugins = sys.argv[1], sys.argv[2], sys.argv[3].split(",")
 build, version, date, keep = sys.argv[4:8]
 failures = 0
-cases = [(".mexmaca64", "maca64", "11.0", "macOS 11.0 or later on Apple silicon (arm64)"),
-         (".mexmaci64", "maci64", "10.9", "macOS 10.9 or later on Intel (x86-64)")]
+REPOSITORY = "https://example.org/mexplugins"
+# suffix, platform, oldest macOS, README.txt's system line, repository, contact, the
+# settings that release.py names as missing.
+cases = [(".mexmaca64", "maca64", "11.0", "macOS 11.0 or later on Apple silicon (arm64)",
+          REPOSITORY, "maintainers@example.org", []),
+         (".mexmaci64", "maci64", "10.9", "macOS 10.9 or later on Intel (x86-64)",
+          REPOSITORY, "", ["MEX_CONTACT"]),
+         (".mexmaca64", "maca64", "11.0", "macOS 11.0 or later on Apple silicon (arm64)",
+          "", "", ["MEX_REPOSITORY_URL", "MEX_CONTACT"])]
 
 
 def write(path, data):
@@ -27,7 +36,7 @@ def write(path, data):
         f.write(data)
 
 
-for suffix, platform, oldest, system in cases:
+for suffix, platform, oldest, system, repository, contact, missing in cases:
     with tempfile.TemporaryDirectory() as mac:
         for plugin in plugins:
             write(os.path.join(mac, "matlab", plugin + suffix), b"\xcf\xfa\xed\xfe" + plugin.encode())
@@ -42,7 +51,7 @@ for suffix, platform, oldest, system in cases:
         run = subprocess.run(
             [sys.executable, release_py, "--build", mac, "--source", source, "--out", out,
              "--version", version, "--date", date, "--octave-min", "7.0.0",
-             "--url-base=", "--repository=",
+             "--url-base=", f"--repository={repository}", f"--contact={contact}",
              "--matlab-suffix", suffix, "--macos-min", oldest],
             capture_output=True, text=True, env=dict(os.environ, SOURCE_DATE_EPOCH="1767312000"))
         if run.returncode != 0:
@@ -51,11 +60,19 @@ for suffix, platform, oldest, system in cases:
             continue
         archive = f"mexplugins-{version}-matlab-{platform}.zip"
         made = sorted(os.listdir(out))
-        want = sorted([archive, f"mexplugins-{version}.tar.gz", "mexplugins.yaml", "SHA256SUMS"])
+        want = sorted([archive, f"mexplugins-{version}.tar.gz", "SHA256SUMS"]
+                      + ([] if missing else ["mexplugins.yaml"]))
         if made != want:
             failures += 1
             print(f"FAIL {platform}: the release holds {made}, expected {want}")
             continue
+        said = " and ".join(f"-D{option}=..." for option in missing)
+        if missing and said not in run.stdout:
+            failures += 1
+            print(f"FAIL {platform}: release.py does not say to set {said}:\n{run.stdout}")
+        if not missing and f'  contact: "{contact}"' not in open(os.path.join(out, "mexplugins.yaml")).read():
+            failures += 1
+            print(f"FAIL {platform}: the index entry has not the contact {contact}")
         with zipfile.ZipFile(os.path.join(out, archive)) as z:
             names = set(z.namelist())
             expected = {f"mexplugins/{p}{e}" for p in plugins for e in (suffix, ".m")}
