@@ -1,9 +1,9 @@
 # Finding the hosts and the tools: which flavours of the plug-ins this machine
 # builds, with what.
-#   MEX_MATLAB_LIBS, MEX_MATLAB_SUFFIX, MEX_MATLAB_OUTPUT_DIR
-#       the MATLAB flavour: a MATLAB installation's libmx/libmex with
-#       -DMatlab_ROOT_DIR, else the stand-ins of tests/host (import libraries made
-#       from gateway/matlab's lists on Windows)
+#   MEX_MATLAB_ARCH, MEX_MATLAB_LIBS, MEX_MATLAB_SUFFIX, MEX_MATLAB_OUTPUT_DIR
+#       the MATLAB flavour: a MATLAB installation's libmx/libmex from its
+#       bin/<MEX_MATLAB_ARCH> with -DMatlab_ROOT_DIR, else the stand-ins of tests/host
+#       (import libraries made from gateway/matlab's lists on Windows)
 #   MEX_HAVE_OCTAVE, MEX_MKOCTFILE, MEX_OCTAVE_CLI, MEX_OCTAVE_INCLUDE_DIR, MEX_OCTAVE_LIB_DIR
 #       GNU Octave, for the .oct and .mex flavours and the octave test layer
 #   MEX_HAVE_WINDOWS, MEX_HAVE_WINE
@@ -18,35 +18,39 @@ set(MEX_GATEWAY_FOLDERS gateway/common gateway/matlab gateway/octave_common gate
 set(MEX_MEXFUNCTION_EXPORTS gateway/common/mexFunction)
 set(MEX_OCTFUNCTION_EXPORTS gateway/octave_oct/octFunction)
 
-if(APPLE)
-  # MATLAB's name for the macOS architecture built for (MEX_MACOS_ARCH, CMakeLists.txt):
-  # the folder of its libraries, bin/<name>, and the plug-ins' suffix, .mex<name>.
-  if(MEX_MACOS_ARCH STREQUAL "arm64")
-    set(MEX_MATLAB_MACOS_ARCH maca64)
-  else()
-    set(MEX_MATLAB_MACOS_ARCH maci64)
-  endif()
+# MATLAB's name for the system built for, the folder of its libraries, bin/<name>,
+# and its plug-ins' suffix; on a Mac, those of the architecture built for
+# (MEX_MACOS_ARCH, CMakeLists.txt), not the host's.
+if(APPLE AND MEX_MACOS_ARCH STREQUAL "arm64")
+  set(MEX_MATLAB_ARCH maca64)
+  set(MEX_MATLAB_SUFFIX .mexmaca64)
+elseif(APPLE)
+  set(MEX_MATLAB_ARCH maci64)
+  set(MEX_MATLAB_SUFFIX .mexmaci64)
+elseif(WIN32)
+  set(MEX_MATLAB_ARCH win64)
+  set(MEX_MATLAB_SUFFIX .mexw64)
+else()
+  set(MEX_MATLAB_ARCH glnxa64)
+  set(MEX_MATLAB_SUFFIX .mexa64)
 endif()
 
-# The MATLAB flavour's host libraries.
+# The MATLAB flavour's host libraries: the two the plug-ins call, and no others (a
+# library linked but never called must still be found wherever a plug-in loads).
 if(Matlab_ROOT_DIR)
-  if(APPLE)
-    # From the folder of the architecture built for: FindMatlab goes by the host's
-    # processor, which is not that one on an Intel Mac building for arm64.
-    set(matlab_lib_dir ${Matlab_ROOT_DIR}/bin/${MEX_MATLAB_MACOS_ARCH})
-    foreach(lib mx mex mat)
-      string(TOUPPER ${lib} name)
-      find_library(mex_matlab_${lib} ${lib} PATHS ${matlab_lib_dir} NO_DEFAULT_PATH NO_CACHE)
-      if(NOT mex_matlab_${lib})
-        message(FATAL_ERROR "No lib${lib} in ${matlab_lib_dir}: Matlab_ROOT_DIR is not a MATLAB for "
-          "${MEX_MACOS_ARCH} (MEX_MACOS_ARCH, CMakeLists.txt)")
-      endif()
-      set(Matlab_${name}_LIBRARY ${mex_matlab_${lib}})
-    endforeach()
-  else()
-    find_package(Matlab REQUIRED COMPONENTS MX_LIBRARY)
-  endif()
-  set(MEX_MATLAB_LIBS ${Matlab_MX_LIBRARY} ${Matlab_MEX_LIBRARY} ${Matlab_MAT_LIBRARY})
+  # An installation's own, from bin/<arch>, on every system; on Windows the DLLs,
+  # which the GNU linker reads as it reads import libraries.
+  set(matlab_lib_dir ${Matlab_ROOT_DIR}/bin/${MEX_MATLAB_ARCH})
+  set(MEX_MATLAB_LIBS)
+  foreach(lib mx mex)
+    set(file ${matlab_lib_dir}/lib${lib}${CMAKE_SHARED_LIBRARY_SUFFIX})
+    if(NOT EXISTS ${file})
+      message(FATAL_ERROR "No lib${lib}${CMAKE_SHARED_LIBRARY_SUFFIX} in ${matlab_lib_dir}: "
+        "Matlab_ROOT_DIR is not a MATLAB installation for ${MEX_MATLAB_ARCH}")
+    endif()
+    list(APPEND MEX_MATLAB_LIBS ${file})
+  endforeach()
+  message(STATUS "MATLAB flavour: linking ${MEX_MATLAB_LIBS}")
 elseif(WIN32)
   # Import libraries made from our own lists of the host operations, so the
   # plug-ins name libmx.dll and libmex.dll without linking any particular build.
@@ -70,31 +74,16 @@ elseif(WIN32)
     add_dependencies(mex_host_${lib} mex_import_${lib})
     list(APPEND MEX_MATLAB_LIBS mex_host_${lib})
   endforeach()
-  # Test executables next to the test host's libmx.dll and libmex.dll, where
-  # Windows looks for a program's DLLs first.
-  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
-elseif(APPLE)
-  # The host links libmat too; nothing of it is called, so the stand-in is empty.
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/mat_stand_in.cpp
-       CONTENT "// Stand-in libmat: the macOS plug-ins link it, nothing of it is called.\n")
-  add_library(mat SHARED ${CMAKE_BINARY_DIR}/mat_stand_in.cpp)
-  target_link_libraries(mat PRIVATE mex_build_options)
-  # Beside the stand-in libmx and libmex, where the test programs' run path finds it.
-  set_target_properties(mat PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/host)
-  set(MEX_MATLAB_LIBS mx mex mat)
 else()
   set(MEX_MATLAB_LIBS mx mex)
 endif()
-
 if(WIN32)
-  set(MEX_MATLAB_SUFFIX .mexw64)
+  # Test executables next to the test host's libmx.dll and libmex.dll, where
+  # Windows looks for a program's DLLs first.
+  set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   set(MEX_WINDOWS_OUTPUT_DIR ${CMAKE_BINARY_DIR}/windows CACHE PATH "Where the .mexw64 files go")
   set(MEX_MATLAB_OUTPUT_DIR ${MEX_WINDOWS_OUTPUT_DIR})
-elseif(APPLE)
-  set(MEX_MATLAB_SUFFIX .mex${MEX_MATLAB_MACOS_ARCH})
-  set(MEX_MATLAB_OUTPUT_DIR ${CMAKE_BINARY_DIR}/matlab)
 else()
-  set(MEX_MATLAB_SUFFIX .mexa64)
   set(MEX_MATLAB_OUTPUT_DIR ${CMAKE_BINARY_DIR}/matlab)
 endif()
 

@@ -2,8 +2,9 @@
 # check_macho.sh OTOOL NM PLUGIN [ARCH]
 # Fails unless PLUGIN is a bundle of ARCH alone (arm64 or x86_64; by default the one
 # its suffix names: .mexmaca64 arm64, .mexmaci64 x86_64), as MATLAB loads plug-ins
-# with dlopen, not as dylibs; exports _mexFunction alone; loads libmx, libmex and
-# libmat through @rpath (the host supplies the run path); carries no LC_RPATH of its
+# with dlopen, not as dylibs; exports _mexFunction alone; loads libmx and libmex
+# through @rpath (the host supplies the run path) and nothing else through it, as no
+# other of MATLAB's libraries is there wherever a plug-in loads; carries no LC_RPATH of its
 # own (the file that ships must not look into the build tree); loads on the oldest
 # macOS that the build targets for ARCH (CMakeLists.txt: 11.0 for arm64, 10.9 for
 # x86_64); and, for arm64, carries a code signature, without which arm64 macOS does
@@ -59,11 +60,18 @@ if [ "$exports" != "_mexFunction" ]; then
   status=1
 fi
 
-# The libraries it loads: otool -L's lines after the first (the file's name).
-loads=$("$otool" -L "$plugin" | awk 'NR > 1 { print $1 }')
-for lib in @rpath/libmx.dylib @rpath/libmex.dylib @rpath/libmat.dylib; do
+# The libraries it loads: otool -L's lines after the first (the file's name), but for
+# a dylib's own install name (otool -D), which otool -L lists too.
+id=$("$otool" -D "$plugin" | awk 'NR > 1 { print $1 }')
+loads=$("$otool" -L "$plugin" | awk -v id="$id" 'NR > 1 && $1 != id { print $1 }')
+for lib in @rpath/libmx.dylib @rpath/libmex.dylib; do
   printf '%s\n' "$loads" | grep -qx "$lib" || { echo "FAIL $plugin: does not load $lib"; status=1; }
 done
+others=$(printf '%s\n' "$loads" | grep '^@rpath/' | grep -vx -e @rpath/libmx.dylib -e @rpath/libmex.dylib || true)
+if [ -n "$others" ]; then
+  echo "FAIL $plugin: loads through @rpath more than libmx and libmex: $(echo $others)"
+  status=1
+fi
 
 # The load commands: no LC_RPATH; the minimum macOS, from LC_VERSION_MIN_MACOSX
 # (version) or, for 10.14 and later and from newer linkers, LC_BUILD_VERSION

@@ -27,8 +27,9 @@ stand_in() {
 }
 
 # For each architecture: the plug-in's objects, right and wrong, and stand-ins for
-# libmx, libmex and libmat named @rpath/lib<name>.dylib as MATLAB's are, and one for
-# libmx named by its absolute path in a MATLAB installation.
+# libmx, libmex and libmat named @rpath/lib<name>.dylib as MATLAB's are (the plug-ins
+# link the first two alone), and one for libmx named by its absolute path in a MATLAB
+# installation.
 for arch in arm64 x86_64; do
   mkdir -p $arch/absolute
   target=$arch-apple-macos$(oldest $arch)
@@ -43,11 +44,12 @@ for arch in arm64 x86_64; do
   stand_in $arch "/Applications/MATLAB.app/bin/$(matlab_arch $arch)/libmx.dylib" $arch/absolute/libmx.dylib
 done
 
-# link FAULT ARCH FILE: the plug-in linked for ARCH as the build links it, but for
-# the one fault named (right: none). Host functions are looked up at load time,
+# link FAULT ARCH FILE: the plug-in linked for ARCH as the build links it against a
+# MATLAB installation (its libmx and libmex by path, from a folder that holds libmat
+# too), but for the one fault named (right: none). Host functions are looked up at load time,
 # as the stand-in libraries define none.
 link() {
-  kind=-bundle object=plugin minimum=$(oldest "$2") search='' flags=
+  kind=-bundle object=plugin minimum=$(oldest "$2") flags= libs="$2/libmx.dylib $2/libmex.dylib"
   case $1 in
     right) ;;
     universal)
@@ -63,7 +65,8 @@ link() {
       return ;;
     dylib) kind="-dylib -install_name @rpath/plugin.dylib" ;;
     no-entry | extra-export) object=$1 ;;
-    absolute-libmx) search="-L $2/absolute" ;;
+    absolute-libmx) libs="$2/absolute/libmx.dylib $2/libmex.dylib" ;;
+    libmat) libs="$libs $2/libmat.dylib" ;;
     rpath) flags="-rpath @loader_path" ;;
     minimum-*) minimum=${1#minimum-} ;;
     signed) flags=-adhoc_codesign ;;
@@ -71,7 +74,7 @@ link() {
     *) echo "check_macho_test.sh: no fault $1" >&2; exit 2 ;;
   esac
   "$ld" $kind -arch "$2" -platform_version macos "$minimum" 14.0 -undefined dynamic_lookup $flags \
-    -o "$3" "$2/$object.o" $search -L "$2" -lmx -lmex -lmat
+    -o "$3" "$2/$object.o" $libs
 }
 
 # Each case: the fault, the architecture, the file's suffix, the ARCH argument (-
@@ -115,6 +118,8 @@ dylib          arm64   .mexmaca64  -       FAIL     not a bundle
 extra-export   arm64   .mexmaca64  -       FAIL     exports
 no-entry       x86_64  .mexmaci64  -       FAIL     exports
 absolute-libmx arm64   .mexmaca64  -       FAIL     does not load @rpath/libmx.dylib
+libmat         arm64   .mexmaca64  -       FAIL     loads through @rpath more than libmx and libmex: @rpath/libmat.dylib
+libmat         x86_64  .mexmaci64  -       FAIL     loads through @rpath more than libmx and libmex: @rpath/libmat.dylib
 rpath          x86_64  .mexmaci64  -       FAIL     has an LC_RPATH
 minimum-12.0   arm64   .mexmaca64  -       FAIL     minimum macOS 12.0, expected 11.0
 minimum-11.0   x86_64  .mexmaci64  -       FAIL     minimum macOS 11.0, expected 10.9
