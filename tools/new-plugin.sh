@@ -1,6 +1,6 @@
 #!/bin/sh
 # Writes a new plug-in folder from tools/plugin-template/: a plug-in that
-# configures, builds and passes every test layer as it stands (y = 2 * x), each
+# configures, builds and passes every test layer untouched (y = 2 * x), each
 # file's comments saying what to replace. Then add the folder to
 # MEX_PLUGIN_FOLDERS in CMakeLists.txt (DEVELOPING.md, Adding a plug-in).
 #   tools/new-plugin.sh <folder> <name> [<Octave package category>]
@@ -56,7 +56,7 @@ cat <<NEXT
 Wrote $folder/ ($name). Next:
   1. add the line '  $folder' to MEX_PLUGIN_FOLDERS in CMakeLists.txt;
   2. cmake --preset plain && cmake --build build && ctest --test-dir build -L '^$folder\$'
-     (all pass as written);
+     (all pass before you change anything);
   3. replace what each file's REPLACE comment names, then
      cmake --build build --target ${folder}_kernel_outputs_update
      for the kernel's new x86-64 hashes (DEVELOPING.md, Adding a plug-in).
